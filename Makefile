@@ -1,0 +1,78 @@
+# Set-up, build, run and test on Debian 12.  Every target first installs what is missing.
+BUILD      ?= build
+GENERATOR  ?= Ninja
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+
+PACKAGES := g++ cmake ninja-build pkg-config \
+            qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
+            libgtest-dev libgmock-dev libbenchmark-dev \
+            fonts-liberation2 fonts-leckerli-one
+BENCH_PACKAGES := hyperfine xvfb xauth time
+FUZZ_PACKAGES  := clang libclang-rt-14-dev
+CHECK_PACKAGES := desktop-file-utils appstream
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Installs only the packages dpkg does not already have, so a ready machine needs no network.
+define ensure
+	@missing=$$(for p in $(1); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing missing packages:" $$missing; \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+endef
+
+.PHONY: all setup configure build run test bench bench-startup fuzz check-sanitize install package clean
+
+all: build
+
+setup:
+	$(call ensure,$(PACKAGES))
+
+$(BUILD)/CMakeCache.txt: | setup
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINTOR_WERROR=ON
+
+configure: setup $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The high-score files live in the directory the game is started from.
+run: build
+	./$(BUILD)/ui/quintor
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+bench-startup: build
+	$(call ensure,$(BENCH_PACKAGES))
+	bench/startup.sh $(BUILD)
+
+fuzz: setup
+	$(call ensure,$(FUZZ_PACKAGES))
+	fuzz/run.sh
+
+check-sanitize: setup
+	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUINTOR_BUILD_BENCH=OFF \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	    ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD) build-*

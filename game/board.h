@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/one_based.h"
+#include "game/rows.h"
+#include "game/state.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace quintor {
+
+// Positions and sizes are in twips, from the top-left corner of the window's inner area.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
+// The dice stand in one row at start and wait in the cup one step lower.
+inline constexpr int dieStartTop = 2880;
+inline constexpr int dieCupTop = 3120;
+inline constexpr int dieSize = 615;
+[[nodiscard]] constexpr int dieLeft(std::size_t k) { return 240 + 720 * static_cast<int>(k - 1); }
+
+struct DieImage {
+    bool visible = true;
+    int left = 0;
+    int top = dieStartTop;
+    std::optional<int> picture; // index into the face store: picture i shows i + 1 pips
+    friend constexpr bool operator==(const DieImage&, const DieImage&) = default;
+};
+
+struct Panel {
+    Rect rect;
+    bool visible = false;
+    friend constexpr bool operator==(const Panel&, const Panel&) = default;
+};
+
+// Which panels exist, topmost first; showing one never changes this order.
+enum class PanelId { How, Abt, Playoptions, Highscores };
+
+// What every moving or changing control of the board shows.  The window draws exactly this.
+struct Board {
+    OneBased<DieImage, diceCount> die{{
+        DieImage{true, dieLeft(1), dieStartTop, {}},
+        DieImage{true, dieLeft(2), dieStartTop, {}},
+        DieImage{true, dieLeft(3), dieStartTop, {}},
+        DieImage{true, dieLeft(4), dieStartTop, {}},
+        DieImage{true, dieLeft(5), dieStartTop, {}},
+    }};
+    Rect cup{960, 4200, 2025, 2055};
+    PerRow<std::string> scoreBox;
+    std::string Scorelabel; // empty until the program start writes "0"
+    Panel how{{1920, 6240, 6255, 5055}, false};
+    Panel abt{{1920, 4800, 3375, 2895}, false};
+    Panel Playoptions{{720, 1680, 5535, 3135}, true};
+    Panel highscores{{360, 5640, 4935, 3135}, false};
+    Rect blockerRect{0, 0, 7455, 6255};
+    bool blocker = true;
+    std::array<std::string, 5> high;   // names of places 1..5 in the High Scores panel
+    std::array<std::string, 5> scores; // their scores
+
+    [[nodiscard]] Panel& panel(PanelId id);
+    [[nodiscard]] const Panel& panel(PanelId id) const;
+
+    friend bool operator==(const Board&, const Board&) = default;
+};
+
+// Half the container minus half the item, halves in floating point, rounded down.
+[[nodiscard]] int centred(int container, int item);
+
+} // namespace quintor

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "game/board.h"
+#include "game/host.h"
+#include "game/rows.h"
+#include "game/state.h"
+
+#include <string_view>
+
+namespace quintor {
+
+// The one game in progress: its state, the board it shows, and a handler for every click
+// and menu command.  Each handler runs to its end; a shake or a throw is shown through
+// Host::frame() as it happens.
+class Game {
+public:
+    Game(Host& host, Random& random, HighScoreSide& table);
+
+    // Program start, once the window itself has been centred on the screen.
+    void start();
+
+    // Clicks on the board.
+    void clickCup();
+    void clickDie(std::size_t k); // k = 1..5
+    void clickScoreBox(Row row);
+
+    // Menu commands.
+    void newGame();      // "Restart"
+    void undoScore();    // "I checked the wrong score."
+    void giveDiceBack(); // "Give me my dice back!"
+    void showScores();   // "Scores"
+    void showHowToPlay();
+    void showAbout();
+    void showPlayOptions(); // the caller then gives the focus to the panel's Okay button
+
+    // Panel buttons.
+    void closeHighScores(); // "Okay " of the High Scores panel: starts a new game
+    void closeHowToPlay();  // "Game on !"
+    void closeAbout();      // "Okay" of the About panel
+    void confirmPlayOptions(std::string_view nameBox, bool onePlayerSelected);
+
+    [[nodiscard]] const GameState& state() const { return state_; }
+    [[nodiscard]] const Board& board() const { return board_; }
+
+private:
+    void checkCup();
+    void shakeCup();
+    void throwDice();
+    void enterScore(Row row, int value);
+    void afterScore();
+    void endTurn();
+    void returnToCup(std::size_t k);
+    void centrePanel(Panel& panel);
+    void showTable();
+
+    Host& host_;
+    Random& random_;
+    HighScoreSide& table_;
+    GameState state_;
+    Board board_;
+};
+
+} // namespace quintor

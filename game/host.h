@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "game/board.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quintor {
+
+// The three sound files the game plays.
+inline constexpr std::string_view shakeCue = "shake.wav";
+inline constexpr std::string_view throwCue = "throw.wav";
+inline constexpr std::string_view scribCue = "scrib.wav";
+
+// What the game needs from the window around it.
+class Host {
+public:
+    virtual ~Host() = default;
+    // A modal message box; returns once the player has closed it.
+    virtual void message(std::string_view text) = 0;
+    // Starts a sound cue and returns at once, whether or not it can be heard.
+    virtual void playCue(std::string_view file) = 0;
+    // The board has moved one step of a shake or a throw: show it.
+    virtual void frame() = 0;
+    // The main window's outer size (frame, caption and menu bar included), in twips.
+    [[nodiscard]] virtual Size outerSize() const = 0;
+};
+
+// Draws uniform over [0, 1).
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual void seedFromClock() = 0;
+    [[nodiscard]] virtual double draw() = 0;
+};
+
+// The five places as the High Scores panel shows them, place 1 first.
+struct TablePlaces {
+    std::array<std::string, 5> names;
+    std::array<std::string, 5> scores;
+    friend bool operator==(const TablePlaces&, const TablePlaces&) = default;
+};
+
+// The high-score table as the game sees it.
+class HighScoreSide {
+public:
+    virtual ~HighScoreSide() = default;
+    // Rereads the stored table.
+    virtual void loadTable() = 0;
+    // Enters a finished game and rewrites both files; false when they could not be saved.
+    [[nodiscard]] virtual bool updateTable(int total, const std::optional<std::string>& name) = 0;
+    [[nodiscard]] virtual TablePlaces places() const = 0;
+};
+
+inline constexpr std::string_view tableNotSaved = "The high-score table could not be saved.";
+
+} // namespace quintor

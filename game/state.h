@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/one_based.h"
+#include "game/rows.h"
+
+#include <optional>
+#include <string>
+
+namespace quintor {
+
+inline constexpr std::size_t diceCount = 5;
+inline constexpr int lastRoll = 3; // a turn has at most three rolls
+
+// Everything the game remembers while the window is open.  Nothing of it is saved.
+struct GameState {
+    OneBased<int, diceCount> faceValue{}; // 0 until the die is first thrown
+    OneBased<bool, diceCount> inCup{{true, true, true, true, true}};
+    int rollNumber = 1; // the next roll of the turn: 1, 2, 3, then 4 once the turn must score
+    bool anyInCup = true;
+    bool mayScore = false;
+    bool newGamePending = true;
+    PerRow<bool> used{{true, true, true, true, true, true, true, true, true, true, true, true}};
+    int totalScore = 0;
+    int lastScore = 0;
+    std::string lastRow;
+    int savedRollNumber = 0;
+    bool scoreUndoable = false;
+    // Never set is not the same as set to "": the names file keeps the difference.
+    std::optional<std::string> playerName;
+
+    friend bool operator==(const GameState&, const GameState&) = default;
+};
+
+} // namespace quintor
