@@ -20,7 +20,8 @@ public:
     // Program start, once the window itself has been centred on the screen.
     void start();
 
-    // Clicks on the board.
+    // Clicks on the board.  While the cover `blocker` is up it takes every click on the
+    // board, and a hidden die cannot be clicked: such calls change nothing.
     void clickCup();
     void clickDie(std::size_t k); // k = 1..5
     void clickScoreBox(Row row);

@@ -26,6 +26,10 @@ struct GameState {
     std::string lastRow;
     int savedRollNumber = 0;
     bool scoreUndoable = false;
+    // The card filled in this game has gone into the high-score table.  An undo while the
+    // table is up can free the last row and let it be filled again: the same game must not
+    // take a second place.
+    bool totalEntered = false;
     // Never set is not the same as set to "": the names file keeps the difference.
     std::optional<std::string> playerName;
 

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/game.h"
+
+#include "game/scoring.h"
+
+namespace quintor {
+
+Game::Game(Host& host, Random& random, HighScoreSide& table)
+    : host_(host), random_(random), table_(table)
+{
+}
+
+void Game::start()
+{
+    state_.scoreUndoable = false;
+    for (bool& inCup : state_.inCup) {
+        inCup = true;
+    }
+    state_.rollNumber = 1;
+    state_.totalScore = 0;
+    board_.Scorelabel = numberText(state_.totalScore);
+    state_.anyInCup = true;
+    for (const Row row : allRows) {
+        state_.used[row] = true;
+    }
+    state_.newGamePending = true;
+    centrePanel(board_.Playoptions);
+}
+
+void Game::newGame()
+{
+    for (bool& inCup : state_.inCup) {
+        inCup = true;
+    }
+    for (const Row row : allRows) {
+        board_.scoreBox[row].clear();
+    }
+    state_.rollNumber = 1;
+    state_.totalScore = 0;
+    board_.Scorelabel = numberText(state_.totalScore);
+    state_.anyInCup = true;
+    for (const Row row : allRows) {
+        state_.used[row] = true;
+    }
+    state_.newGamePending = true;
+    state_.scoreUndoable = false;
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        returnToCup(k);
+    }
+    state_.totalEntered = false;
+}
+
+void Game::returnToCup(std::size_t k)
+{
+    board_.die(k).visible = false;
+    board_.die(k).top = dieCupTop;
+    state_.inCup(k) = true;
+}
+
+void Game::giveDiceBack()
+{
+    // Tests nothing on purpose: a die in the cup already waits at the cup's top edge, so
+    // showing it puts it back on the board in its column with the face it had.
+    for (DieImage& die : board_.die) {
+        die.visible = true;
+    }
+    for (bool& inCup : state_.inCup) {
+        inCup = false;
+    }
+}
+
+} // namespace quintor
