@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scores/file_writer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+
+namespace quintor {
+
+namespace {
+
+// Enough tries to step round any number of leftovers of earlier crashes.
+constexpr int nameAttempts = 100;
+
+// ".scores.dat.XXXXXX": hidden, beside its file, and never the name of anything the game reads.
+std::string hiddenName(std::string_view target)
+{
+    static constexpr std::string_view letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Two copies of the game may save into one directory at once, so the pid goes into the
+    // seed; O_EXCL or link() still refuses any name that is taken.
+    static std::mt19937_64 draw{
+        std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()) ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string name = ".";
+    name += target;
+    name += '.';
+    for (int i = 0; i < 6; ++i) {
+        name += letters[pick(draw)];
+    }
+    return name;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+// A player who made the table private (or read-only) keeps it so after the next game.
+void takeModeOf(const ScoreDirectory& dir, std::string_view target, int fd)
+{
+    struct stat status {};
+    if (::fstatat(dir.fd(), std::string(target).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+        ::fchmod(fd, status.st_mode & 0777);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> FileWriter::writeTemporary(const ScoreDirectory& dir,
+                                                      std::string_view target,
+                                                      std::string_view bytes)
+{
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        std::string name = hiddenName(target);
+        // Created by hand rather than with mkstemp so that the umask gives the file its usual
+        // mode, as a plain open for writing would.
+        UniqueFd file(::openat(dir.fd(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file.isOpen()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return {};
+        }
+        takeModeOf(dir, target, file.fd());
+        const bool written = writeAll(file.fd(), bytes) && ::fsync(file.fd()) == 0;
+        if (file.close() && written) {
+            return name;
+        }
+        ::unlinkat(dir.fd(), name.c_str(), 0);
+        return {};
+    }
+    return {};
+}
+
+Previous FileWriter::keep(const ScoreDirectory& dir, std::string_view target)
+{
+    const std::string old(target);
+    struct stat status {};
+    if (::fstatat(dir.fd(), old.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return {.existed = errno != ENOENT, .keptAs = {}};
+    }
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        std::string name = hiddenName(target);
+        // Without AT_SYMLINK_FOLLOW a symbolic link is kept as the link itself.
+        if (::linkat(dir.fd(), old.c_str(), dir.fd(), name.c_str(), 0) == 0) {
+            return {.existed = true, .keptAs = std::move(name)};
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    // A directory, or a file system without hard links: the old file cannot be kept.
+    return {.existed = true, .keptAs = {}};
+}
+
+bool FileWriter::replace(const ScoreDirectory& dir, std::string_view from, std::string_view to)
+{
+    return ::renameat(dir.fd(), std::string(from).c_str(), dir.fd(), std::string(to).c_str()) == 0;
+}
+
+void FileWriter::remove(const ScoreDirectory& dir, std::string_view name)
+{
+    ::unlinkat(dir.fd(), std::string(name).c_str(), 0);
+}
+
+void FileWriter::sync(const ScoreDirectory& dir)
+{
+    ::fsync(dir.fd());
+}
+
+} // namespace quintor

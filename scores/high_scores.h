@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "game/host.h"
+#include "scores/file_writer.h"
+#include "scores/table.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quintor {
+
+static_assert(std::tuple_size_v<decltype(TablePlaces::names)> == storedPlaces);
+static_assert(std::tuple_size_v<decltype(TablePlaces::scores)> == storedPlaces);
+
+// The table and its two files in one directory (the game gives its working directory).
+class HighScores : public HighScoreSide {
+  public:
+    explicit HighScores(std::filesystem::path directory);
+    // For tests that make a step of saving fail; `writer` must outlive this object.
+    HighScores(std::filesystem::path directory, FileWriter& writer);
+    HighScores(const HighScores&) = delete;
+    HighScores& operator=(const HighScores&) = delete;
+
+    void loadTable() override;
+    // Even when saving fails, places 1 to 5 hold the new table, so the panel can show it.
+    [[nodiscard]] bool updateTable(int total, const std::optional<std::string>& name) override;
+    [[nodiscard]] TablePlaces places() const override;
+
+    [[nodiscard]] const HighScoreTable& table() const { return table_; }
+
+  private:
+    std::filesystem::path directory_;
+    FileWriter ownWriter_;
+    FileWriter& writer_;
+    HighScoreTable table_;
+};
+
+} // namespace quintor

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scores/high_scores.h"
+#include "scores/table_files.h"
+#include "scores_temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace quintor {
+namespace {
+
+using testing::contents;
+using testing::put;
+
+struct BadFiles {
+    std::string story;
+    std::optional<std::string> scores; // nothing: the file does not exist
+    std::optional<std::string> names;
+    TablePlaces shown;
+};
+
+const std::string fewMegabytes(3 << 20, '7');
+
+class BadFilesTest : public testing::TempDirTest {};
+
+TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
+{
+    const std::vector<BadFiles> cases = {
+        {"missing files", std::nullopt, std::nullopt, {}},
+        {"empty files", "", "", {}},
+        {"three fields",
+         "1,2,3\r\n",
+         "\"a\",\"b\",\"c\"\r\n",
+         {.names = {"a", "b", "c", "", ""}, .scores = {"1", "2", "3", "", ""}}},
+        {"junk",
+         "hello,world!,#,,%%\r\n",
+         "hello,world!,#,,%%\r\n",
+         {.names = {"hello", "world!", "#", "", "%%"}, .scores = {}}},
+        {"a 40-digit number",
+         "1234567890123456789012345678901234567890,5\r\n",
+         "\"A\",\"B\"\r\n",
+         {.names = {"A", "B", "", "", ""}, .scores = {"", "5", "", "", ""}}},
+        {"a stray quote",
+         "10,\"20,30\r\n40,50\r\n",
+         "\"Ann,Bob\r\n",
+         {.names = {"Ann,Bob  ", "", "", "", ""}, .scores = {"10", "", "", "", ""}}},
+        {"binary bytes",
+         std::string("\0\x01\xff,7,\x80\x81", 9),
+         std::string("\0\x01\xff,7", 5),
+         {.names = {std::string("\0\x01\xff", 3), "7", "", "", ""},
+          .scores = {"", "7", "", "", ""}}},
+        {"a field of a few megabytes",
+         fewMegabytes,
+         "\"A\",\"B\",\"C\",\"D\",\"E\"," + fewMegabytes,
+         {.names = {"A", "B", "C", "D", "E"}, .scores = {}}},
+        {"a few megabytes after the fifth field",
+         "5,4,3,2,1," + fewMegabytes,
+         std::nullopt,
+         {.names = {}, .scores = {"5", "4", "3", "2", "1"}}},
+    };
+    for (const BadFiles& files : cases) {
+        SCOPED_TRACE(files.story);
+        std::filesystem::remove(dir / "scores.dat");
+        std::filesystem::remove(dir / "names.dat");
+        if (files.scores) {
+            put(dir / "scores.dat", *files.scores);
+        }
+        if (files.names) {
+            put(dir / "names.dat", *files.names);
+        }
+
+        HighScores table(dir);
+        table.loadTable();
+        EXPECT_EQ(table.places(), files.shown);
+
+        ASSERT_TRUE(table.updateTable(0, std::nullopt));
+        HighScores reread(dir);
+        reread.loadTable();
+        EXPECT_EQ(reread.places(), table.places());
+    }
+}
+
+TEST_F(BadFilesTest, aLinkNamedLikeATableFileIsNeitherReadNorWrittenThrough)
+{
+    const testing::TempDir elsewhere;
+    const std::filesystem::path& outside = elsewhere.path();
+    put(outside / "elsewhere.dat", "999,999,999,999,999\r\n");
+    std::filesystem::create_symlink(outside / "elsewhere.dat", dir / "scores.dat");
+
+    HighScores table(dir);
+    table.loadTable();
+    EXPECT_EQ(table.places().scores[0], "");
+    ASSERT_TRUE(table.updateTable(12, "Ann"));
+
+    EXPECT_EQ(contents(outside / "elsewhere.dat"), "999,999,999,999,999\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "scores.dat"));
+    EXPECT_EQ(contents(dir / "scores.dat"), "12,,,,\r\n");
+}
+
+TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
+{
+    ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
+    put(dir / "names.dat", "\"Ann\"\r\n");
+    HighScoreTable table;
+    readTable(dir, table);
+    EXPECT_EQ(table.tableScore(1), std::nullopt);
+    EXPECT_EQ(table.tableName(1), "Ann");
+}
+
+TEST_F(BadFilesTest, aMissingDirectoryReadsAsAnEmptyTable)
+{
+    HighScoreTable table;
+    table.tableScore(1) = 5;
+    readTable(dir / "gone", table);
+    EXPECT_EQ(table, HighScoreTable{});
+}
+
+} // namespace
+} // namespace quintor

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scores/file_writer.h"
+#include "scores/high_scores.h"
+#include "scores/table_files.h"
+#include "scores_temp_dir.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quintor {
+namespace {
+
+using testing::contents;
+using testing::entries;
+using testing::put;
+
+enum class Step { firstTemporary, secondTemporary, keep, firstRename, secondRename };
+
+// Does the real work, except that one chosen step fails as if the disk had filled up or the
+// file had vanished at that moment.
+class FailingWriter : public FileWriter {
+  public:
+    explicit FailingWriter(Step failing) : failing_(failing) {}
+
+    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view target,
+                                              std::string_view bytes) override
+    {
+        const Step step = temporaries_++ == 0 ? Step::firstTemporary : Step::secondTemporary;
+        if (step == failing_) {
+            return {};
+        }
+        return FileWriter::writeTemporary(dir, target, bytes);
+    }
+    Previous keep(const ScoreDirectory& dir, std::string_view target) override
+    {
+        if (failing_ == Step::keep) {
+            return {};
+        }
+        return FileWriter::keep(dir, target);
+    }
+    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    {
+        const int call = renames_++;
+        if ((call == 0 && failing_ == Step::firstRename) ||
+            (call == 1 && failing_ == Step::secondRename)) {
+            return false;
+        }
+        return FileWriter::replace(dir, from, to);
+    }
+
+  private:
+    Step failing_;
+    int temporaries_ = 0;
+    int renames_ = 0;
+};
+
+const std::string oldScores = "100,90,80,70,60\r\n";
+const std::string oldNames = "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n";
+const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
+
+class SavingTest : public testing::TempDirTest {
+  protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        put(dir / "scores.dat", oldScores);
+        put(dir / "names.dat", oldNames);
+    }
+
+    void expectOldTableUntouched()
+    {
+        EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
+        EXPECT_EQ(contents(dir / "names.dat"), oldNames);
+        EXPECT_EQ(entries(dir), onlyTheTable);
+    }
+};
+
+TEST_F(SavingTest, aStepThatFailsLeavesBothOldFilesAndNoTemporaries)
+{
+    const std::vector<std::pair<std::string, Step>> failures = {
+        {"the first temporary file", Step::firstTemporary},
+        {"the second temporary file, once the first is complete", Step::secondTemporary},
+        {"the rename of the first", Step::firstRename},
+        {"the rename of the second, once the first is in place", Step::secondRename},
+    };
+    for (const auto& [story, step] : failures) {
+        SCOPED_TRACE(story);
+        FailingWriter writer(step);
+        HighScores table(dir, writer);
+        EXPECT_FALSE(table.updateTable(95, "N"));
+        expectOldTableUntouched();
+        // The panel still shows the game just finished, though it could not be saved.
+        EXPECT_EQ(table.places().names[1], "N");
+    }
+}
+
+TEST_F(SavingTest, withoutASecondNameForTheOldFileASaveStillSucceeds)
+{
+    FailingWriter writer(Step::keep);
+    HighScores table(dir, writer);
+    EXPECT_TRUE(table.updateTable(95, "N"));
+    EXPECT_EQ(contents(dir / "scores.dat"), "100,95,90,80,70\r\n");
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
+TEST_F(SavingTest, aDirectoryInPlaceOfTheNamesFileUndoesTheScoresFile)
+{
+    std::filesystem::remove(dir / "names.dat");
+    std::filesystem::create_directory(dir / "names.dat");
+    HighScores table(dir);
+    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "names.dat"));
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
+TEST_F(SavingTest, aFirstSaveThatFailsHalfWayLeavesNoFileAtAll)
+{
+    std::filesystem::remove(dir / "scores.dat");
+    std::filesystem::remove(dir / "names.dat");
+    FailingWriter writer(Step::secondRename);
+    HighScores table(dir, writer);
+    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_TRUE(entries(dir).empty());
+}
+
+TEST_F(SavingTest, aDiskThatFillsUpMidFileLeavesTheOldTable)
+{
+    // A file size limit binds root too: the write stops part way as on a full disk.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    HighScores table(dir);
+    const bool savedOk = table.updateTable(95, "N");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(savedOk);
+    expectOldTableUntouched();
+}
+
+TEST_F(SavingTest, aPathThatIsNotADirectoryIsReportedAndLeftAlone)
+{
+    const std::filesystem::path file = dir / "plain";
+    put(file, "not a directory");
+    const std::vector<std::pair<std::string, std::filesystem::path>> places = {
+        {"a regular file where the directory should be", file},
+        {"a directory that is gone", dir / "gone"},
+        {"a path through a regular file", file / "below"},
+    };
+    for (const auto& [story, place] : places) {
+        SCOPED_TRACE(story);
+        HighScores table(place);
+        EXPECT_FALSE(table.updateTable(95, "N"));
+    }
+    EXPECT_EQ(contents(file), "not a directory");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "plain", "scores.dat"}));
+}
+
+TEST_F(SavingTest, aDirectoryRemovedBetweenGamesIsReported)
+{
+    const std::filesystem::path gone = dir / "sub";
+    std::filesystem::create_directory(gone);
+    HighScores table(gone);
+    ASSERT_TRUE(table.updateTable(1, "first"));
+    std::filesystem::remove_all(gone);
+    EXPECT_FALSE(table.updateTable(2, "second"));
+    EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+TEST_F(SavingTest, aReadOnlyDirectoryIsReported)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into a read-only directory all the same";
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::owner_exec);
+    HighScores table(dir);
+    const bool savedOk = table.updateTable(95, "N");
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(savedOk);
+    expectOldTableUntouched();
+}
+
+TEST_F(SavingTest, aSavedFileKeepsThePermissionsThePlayerGaveIt)
+{
+    std::filesystem::permissions(dir / "scores.dat", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
+    HighScores table(dir);
+    ASSERT_TRUE(table.updateTable(95, "N"));
+    EXPECT_EQ(std::filesystem::status(dir / "scores.dat").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+} // namespace
+} // namespace quintor
