@@ -1,0 +1,29 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_executable(ui_tests
+    ui_main.cpp
+    ui_window.h
+    ui_layout_test.cpp
+    ui_captions_test.cpp
+    ui_clicks_test.cpp
+    ui_menu_test.cpp
+    ui_panels_test.cpp
+    ui_accessible_test.cpp
+    ui_sound_test.cpp
+    ui_game_test.cpp
+    ui_hidpi_test.cpp)
+target_link_libraries(ui_tests PRIVATE quintor_ui Qt6::Test GTest::gtest)
+
+# The pictures at twice the size are tested on a screen scaled by two, and only there.
+gtest_discover_tests(ui_tests
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-HiDpi*"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+gtest_discover_tests(ui_tests
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "HiDpi*"
+    TEST_SUFFIX ".at2x"
+    # One value per property: the discovery flattens a list of two into separate words.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:2")

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui_window.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
+namespace quintor::testing {
+
+namespace {
+
+class AccessibleTest : public WindowTest {
+  protected:
+    [[nodiscard]] QString spoken(const char* name) const
+    {
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)));
+        EXPECT_NE(face, nullptr) << name;
+        return face == nullptr ? QString() : face->text(QAccessible::Name);
+    }
+    [[nodiscard]] QAccessible::Role role(const char* name) const
+    {
+        return QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)))->role();
+    }
+};
+
+TEST_F(AccessibleTest, controlsSayWhatTheyShowAtTheStart)
+{
+    struct Case {
+        const char* control;
+        const char* name;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"die3", "Die 3: not thrown yet"},
+             {"sixs", "Sixes: open"},
+             {"quintor", "Quintor: open"},
+             {"Scorelabel", "Total Score: 0"},
+             {"cup", "Cup"},
+             {"Label7", "Sixes"},
+             {"Text1", "Player 1's Name"},
+             {"op1", "One Player"},
+             {"Command3D1", "Play Options: Okay"},
+             {"Command1", "High Scores: Okay, new game"},
+             {"Command3D2", "Game on !"},
+             {"Playoptions", "Play Options"},
+         }) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(spoken(c.control), QString::fromLatin1(c.name));
+    }
+}
+
+TEST_F(AccessibleTest, namesFollowTheBoardAsItChanges)
+{
+    confirmPlayOptions();
+    rollOnto({6, 6, 5, 6, 1});
+    EXPECT_EQ(spoken("die3"), QStringLiteral("Die 3: 5"));
+    click(QStringLiteral("die3"));
+    EXPECT_EQ(spoken("die3"), QStringLiteral("Die 3: in the cup"));
+    click(QStringLiteral("sixs"));
+    EXPECT_EQ(spoken("sixs"), QStringLiteral("Sixes: 18"));
+    EXPECT_EQ(spoken("Scorelabel"), QStringLiteral("Total Score: 18"));
+    trigger(QStringLiteral("mnu_scores"));
+    EXPECT_EQ(spoken("high(0)"), QStringLiteral("Place 1: no name"));
+}
+
+TEST_F(AccessibleTest, clickableControlsAreButtonsThatCanBePressed)
+{
+    confirmPlayOptions();
+    for (const char* name : {"cup", "die1", "sixs"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(role(name), QAccessible::Button);
+    }
+    EXPECT_EQ(role("Label7"), QAccessible::StaticText);
+    EXPECT_EQ(role("Scorecard"), QAccessible::Graphic);
+    EXPECT_EQ(role("Command3D1"), QAccessible::Button);
+    EXPECT_EQ(role("op1"), QAccessible::RadioButton);
+
+    random->throwFaces({4, 4, 4, 4, 4});
+    QAccessibleInterface* cup =
+        QAccessible::queryAccessibleInterface(control(QStringLiteral("cup")));
+    ASSERT_NE(cup->actionInterface(), nullptr);
+    cup->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(state().faceValue(1), 4);
+}
+
+} // namespace
+
+} // namespace quintor::testing

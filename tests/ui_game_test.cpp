@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/host.h"
+#include "ui_window.h"
+
+#include <QLineEdit>
+#include <fstream>
+#include <iterator>
+
+namespace quintor::testing {
+
+namespace {
+
+[[nodiscard]] std::string contents(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WholeGameTest : public WindowTest {
+  protected:
+    // Twelve turns through the mouse alone, rolling again now and then; gives the total.
+    int playWholeGame()
+    {
+        struct Turn {
+            std::vector<int> first;
+            std::vector<int> back; // dice put back into the cup after the first roll
+            std::vector<int> second;
+            const char* box;
+            int points;
+        };
+        const std::vector<Turn> turns{
+            {{5, 5, 5, 5, 5}, {}, {}, "quintor", 50},
+            {{2, 3, 4, 5, 1}, {5}, {6}, "lg", 30},
+            {{1, 2, 3, 4, 6}, {}, {}, "sm", 15},
+            {{4, 4, 4, 4, 2}, {}, {}, "fourkind", 18},
+            {{3, 3, 2, 2, 2}, {}, {}, "full", 12},
+            {{6, 6, 1, 2, 3}, {3, 4, 5}, {6, 1, 1}, "sixs", 18},
+            {{5, 5, 5, 1, 1}, {}, {}, "fives", 15},
+            {{4, 4, 1, 1, 1}, {}, {}, "fours", 8},
+            {{3, 3, 3, 3, 1}, {}, {}, "threes", 12},
+            {{2, 1, 1, 1, 1}, {}, {}, "twos", 2},
+            {{1, 1, 6, 6, 6}, {}, {}, "ones", 2},
+            {{6, 6, 6, 5, 5}, {}, {}, "choice", 28},
+        };
+        int total = 0;
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(turn.box);
+            rollOnto(turn.first);
+            for (const int k : turn.back) {
+                click(QStringLiteral("die%1").arg(k));
+            }
+            if (!turn.second.empty()) {
+                rollOnto(turn.second);
+            }
+            click(QString::fromLatin1(turn.box));
+            total += turn.points;
+            EXPECT_EQ(caption(QString::fromLatin1(turn.box)), QString::number(turn.points));
+            EXPECT_EQ(caption(QStringLiteral("Scorelabel")), QString::number(total));
+        }
+        return total;
+    }
+};
+
+TEST_F(WholeGameTest, aGamePlayedWithTheMouseEndsInTheHighScoreFilesAndPanel)
+{
+    auto* name = control<QLineEdit>(QStringLiteral("Text1"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Cleo"));
+    confirmPlayOptions();
+
+    const int total = playWholeGame();
+    EXPECT_TRUE(messages.empty());
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+    EXPECT_EQ(contents(dir / "names.dat").substr(0, 7), "\"Cleo\",");
+    EXPECT_TRUE(control(QStringLiteral("highscores"))->isVisible());
+    EXPECT_TRUE(control(QStringLiteral("blocker"))->isVisible());
+    EXPECT_EQ(caption(QStringLiteral("high(0)")), QStringLiteral("Cleo"));
+    EXPECT_EQ(caption(QStringLiteral("scores(0)")), QString::number(total));
+
+    click(QStringLiteral("Command1"));
+    EXPECT_EQ(caption(QStringLiteral("Scorelabel")), QStringLiteral("0"));
+    EXPECT_FALSE(control(QStringLiteral("highscores"))->isVisible());
+}
+
+TEST_F(WholeGameTest, aTableThatCannotBeSavedIsToldInAMessageAndStillShown)
+{
+    confirmPlayOptions();
+    std::filesystem::remove_all(dir);
+    const int total = playWholeGame();
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].toStdString(), tableNotSaved);
+    EXPECT_TRUE(control(QStringLiteral("highscores"))->isVisible());
+    EXPECT_EQ(caption(QStringLiteral("scores(0)")), QString::number(total));
+    EXPECT_EQ(caption(QStringLiteral("high(0)")), QStringLiteral("Player 1"));
+}
+
+} // namespace
+
+} // namespace quintor::testing

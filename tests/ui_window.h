@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/board_image.h"
+#include "ui/board_label.h"
+#include "ui/quintor1.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTest>
+#include <QWindow>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quintor::testing {
+
+// Hands out the scripted draws, then 0: face 1, no rise.
+class ScriptRandom : public Random {
+  public:
+    void seedFromClock() override {}
+    [[nodiscard]] double draw() override
+    {
+        if (script.empty()) {
+            return 0.0;
+        }
+        const double r = script.front();
+        script.pop_front();
+        return r;
+    }
+
+    // The next throw brings the dice in the cup, lowest first, to rest on `faces`.
+    void throwFaces(const std::vector<int>& faces)
+    {
+        for (int pass = 0; pass < 5; ++pass) {
+            for (const int face : faces) {
+                script.push_back((face - 0.5) / 6.0);
+                script.push_back(0.0);
+            }
+        }
+    }
+
+    std::deque<double> script;
+};
+
+// A board on the screen as the program start leaves it, with its high-score files in a
+// directory of its own, message boxes and the quit recorded instead of shown, and no pause
+// between the steps of a roll.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quintor-ui-XXXXXX");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        auto owned = std::make_unique<ScriptRandom>();
+        random = owned.get();
+        window = std::make_unique<Quintor1>(dir, QDir(QString::fromStdString(dir.string())),
+                                            std::move(owned));
+        window->hooks().message = [this](const QString& text) { messages.push_back(text); };
+        window->hooks().quit = [this] { ++quits; };
+        window->hooks().shakePause = std::chrono::milliseconds(0);
+        window->hooks().throwPause = std::chrono::milliseconds(0);
+        window->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    template <class T = QWidget> [[nodiscard]] T* control(const QString& name) const
+    {
+        T* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    [[nodiscard]] const Board& board() const { return window->game().board(); }
+    [[nodiscard]] const GameState& state() const { return window->game().state(); }
+
+    // A click where the player would make it: through the window, to whatever lies topmost
+    // at that point of the board.
+    void clickBoardAt(const QPoint& onBoard)
+    {
+        const QPoint inWindow = window->board()->mapTo(window.get(), onBoard);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    }
+    void click(const QWidget* widget)
+    {
+        clickBoardAt(widget->mapTo(window->board(), widget->rect().center()));
+    }
+    void click(const QString& name) { click(control(name)); }
+
+    void trigger(const QString& command)
+    {
+        auto* action = window->findChild<QAction*>(command);
+        ASSERT_NE(action, nullptr) << command.toStdString();
+        action->trigger();
+    }
+
+    // Past the Play Options panel, as the player first does.
+    void confirmPlayOptions() { click(QStringLiteral("Command3D1")); }
+
+    void rollOnto(const std::vector<int>& faces)
+    {
+        random->throwFaces(faces);
+        click(QStringLiteral("cup"));
+    }
+
+    [[nodiscard]] QString caption(const QString& label) const
+    {
+        return control<BoardLabel>(label)->text();
+    }
+
+    std::filesystem::path dir;
+    ScriptRandom* random = nullptr;
+    std::unique_ptr<Quintor1> window;
+    std::vector<QString> messages;
+    int quits = 0;
+};
+
+} // namespace quintor::testing

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/accessible_names.h"
+
+#include "ui/board_image.h"
+#include "ui/board_label.h"
+#include "ui/qt_text.h"
+#include "ui/ss_frame.h"
+
+#include <QAccessibleWidget>
+#include <array>
+#include <string_view>
+
+namespace quintor::accessible {
+
+namespace {
+
+[[nodiscard]] QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+[[nodiscard]] QString orOpen(const std::string& caption)
+{
+    return caption.empty() ? QStringLiteral("open") : fromStd(caption);
+}
+
+// A control of the board that answers a click: read out as a button that can be pressed.
+class ClickTargetAccessible : public QAccessibleWidget {
+  public:
+    explicit ClickTargetAccessible(ClickTarget* target)
+        : QAccessibleWidget(target, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+
+    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) {
+            emit static_cast<ClickTarget*>(widget())->clicked();
+        }
+    }
+};
+
+QAccessibleInterface* boardRoles(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("quintor::BoardImage") ||
+        className == QLatin1String("quintor::BoardLabel")) {
+        auto* target = static_cast<ClickTarget*>(object);
+        if (target->clickable()) {
+            return new ClickTargetAccessible(target);
+        }
+        const bool image = className == QLatin1String("quintor::BoardImage");
+        return new QAccessibleWidget(target,
+                                     image ? QAccessible::Graphic : QAccessible::StaticText);
+    }
+    if (className == QLatin1String("quintor::SSFrame")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString startName(const layout::Control& control)
+{
+    // Controls without a caption of their own, and buttons whose caption says too little.
+    struct Named {
+        std::string_view control;
+        std::string_view name;
+    };
+    static constexpr std::array<Named, 10> names{{
+        {"cup", "Cup"},
+        {"Scorecard", "Scorecard"},
+        {"Image1", "Emblem"},
+        {"Image2", "Emblem"},
+        {"Image3", "Emblem"},
+        {"Image4", "Emblem"},
+        {"Text1", "Player 1's Name"},
+        {"Command1", "High Scores: Okay, new game"},
+        {"Command2", "About: Okay"},
+        {"Command3D1", "Play Options: Okay"},
+    }};
+    for (const Named& named : names) {
+        if (named.control == control.name) {
+            return qtText(named.name);
+        }
+    }
+    return qtText(control.text);
+}
+
+QString dieName(std::size_t k, const DieImage& die)
+{
+    const QString prefix = QStringLiteral("Die %1: ").arg(k);
+    if (!die.visible) {
+        return prefix + QStringLiteral("in the cup");
+    }
+    if (!die.picture) {
+        return prefix + QStringLiteral("not thrown yet");
+    }
+    return prefix + QString::number(*die.picture + 1);
+}
+
+QString scoreBoxName(Row row, const std::string& caption)
+{
+    const std::string_view label = rowInfo[row].label;
+    return qtText(label) + QStringLiteral(": ") + orOpen(caption);
+}
+
+QString totalName(const std::string& caption)
+{
+    return QStringLiteral("Total Score: ") + fromStd(caption);
+}
+
+QString placeName(std::size_t i, const std::string& name)
+{
+    return QStringLiteral("Place %1: ").arg(i + 1) +
+           (name.empty() ? QStringLiteral("no name") : fromStd(name));
+}
+
+QString placeScoreName(std::size_t i, const std::string& score)
+{
+    return QStringLiteral("Place %1 score: ").arg(i + 1) +
+           (score.empty() ? QStringLiteral("none") : fromStd(score));
+}
+
+void installRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(boardRoles);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace quintor::accessible

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QRect>
+
+class QPainter;
+
+namespace quintor {
+
+enum class Relief { Raised, Sunken };
+
+// The classic two-line 3-D edge inside `rect`: light falls from the top left.
+void drawBevel(QPainter& painter, const QRect& rect, Relief relief);
+
+// The inner rectangle a two-line bevel leaves free.
+[[nodiscard]] QRect insideBevel(const QRect& rect);
+
+// A dotted rectangle round whatever has the keyboard focus.
+void drawFocusRect(QPainter& painter, const QRect& rect);
+
+} // namespace quintor

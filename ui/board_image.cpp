@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/board_image.h"
+
+#include "ui/pictures.h"
+
+#include <QPainter>
+
+namespace quintor {
+
+BoardImage::BoardImage(layout::Picture picture, bool clickable, QWidget* parent)
+    : ClickTarget(clickable, parent), picture_(picture)
+{
+}
+
+void BoardImage::setPicture(layout::Picture picture)
+{
+    if (picture_ != picture) {
+        picture_ = picture;
+        update();
+    }
+}
+
+QPixmap BoardImage::shownPixmap() const
+{
+    return pixmap(picture_, devicePixelRatioF());
+}
+
+void BoardImage::paintEvent(QPaintEvent* /*event*/)
+{
+    const QPixmap shown = shownPixmap();
+    if (!shown.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, shown);
+    }
+}
+
+} // namespace quintor

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/accessible_names.h"
+#include "ui/board_area.h"
+#include "ui/board_image.h"
+#include "ui/board_label.h"
+#include "ui/board_widgets.h"
+#include "ui/ss_frame.h"
+#include "ui/twips.h"
+
+namespace quintor {
+
+namespace {
+
+void place(QWidget& widget, const Rect& rect)
+{
+    const QRect wanted = pixelRect(rect);
+    if (widget.geometry() != wanted) {
+        widget.setGeometry(wanted);
+    }
+}
+
+void show(QWidget& widget, bool visible)
+{
+    if (widget.isHidden() == visible) {
+        widget.setVisible(visible);
+    }
+}
+
+void name(QWidget& widget, const QString& accessibleName)
+{
+    if (widget.accessibleName() != accessibleName) {
+        widget.setAccessibleName(accessibleName);
+    }
+}
+
+void caption(BoardLabel& label, const std::string& text)
+{
+    label.setText(QString::fromStdString(text));
+}
+
+} // namespace
+
+void showBoard(const Board& board, const BoardWidgets& widgets)
+{
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        const DieImage& die = board.die(k);
+        BoardImage& image = *widgets.die(k);
+        place(image, {die.left, die.top, dieSize, dieSize});
+        image.setPicture(die.picture ? layout::facePicture(*die.picture) : layout::Picture::None);
+        show(image, die.visible);
+        name(image, accessible::dieName(k, die));
+    }
+    place(*widgets.cup, board.cup);
+    for (const Row row : allRows) {
+        BoardLabel& box = *widgets.scoreBox[row];
+        caption(box, board.scoreBox[row]);
+        name(box, accessible::scoreBoxName(row, board.scoreBox[row]));
+    }
+    caption(*widgets.Scorelabel, board.Scorelabel);
+    name(*widgets.Scorelabel, accessible::totalName(board.Scorelabel));
+    for (std::size_t i = 0; i < board.high.size(); ++i) {
+        caption(*widgets.high[i], board.high[i]);
+        name(*widgets.high[i], accessible::placeName(i, board.high[i]));
+        caption(*widgets.scores[i], board.scores[i]);
+        name(*widgets.scores[i], accessible::placeScoreName(i, board.scores[i]));
+    }
+    place(*widgets.blocker, board.blockerRect);
+    show(*widgets.blocker, board.blocker);
+    for (const PanelId id :
+         {PanelId::How, PanelId::Abt, PanelId::Playoptions, PanelId::Highscores}) {
+        SSFrame& frame = *widgets.panelOf(id);
+        place(frame, board.panel(id).rect);
+        show(frame, board.panel(id).visible);
+    }
+}
+
+} // namespace quintor

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/one_based.h"
+#include "game/board.h"
+#include "game/rows.h"
+#include "game/state.h"
+
+#include <array>
+
+class QLineEdit;
+class QWidget;
+
+namespace quintor {
+
+class BoardImage;
+class BoardLabel;
+class Blocker;
+class SSCommand;
+class SSFrame;
+class SSOption;
+
+// The controls of the board that the game changes or that the player works.  All of them
+// belong to the board's inner area.
+struct BoardWidgets {
+    OneBased<BoardImage*, diceCount> die{};
+    BoardImage* cup = nullptr;
+    PerRow<BoardLabel*> scoreBox{};
+    BoardLabel* Scorelabel = nullptr;
+    std::array<SSFrame*, 4> panel{}; // reached by PanelId
+    Blocker* blocker = nullptr;
+    std::array<BoardLabel*, 5> high{};
+    std::array<BoardLabel*, 5> scores{};
+    QLineEdit* Text1 = nullptr;
+    SSOption* op1 = nullptr;
+    SSCommand* Command1 = nullptr;
+    SSCommand* Command2 = nullptr;
+    SSCommand* Command3D1 = nullptr;
+    SSCommand* Command3D2 = nullptr;
+
+    [[nodiscard]] SSFrame* panelOf(PanelId id) const { return panel[static_cast<std::size_t>(id)]; }
+};
+
+// Makes every control of the layout inside `area`, in its place and stacking order, as the
+// program start shows it.
+[[nodiscard]] BoardWidgets buildBoard(QWidget& area);
+
+// Brings every control in line with the game's board: places, visibility, pictures, captions
+// and the names they are read out by.  Only what changed is touched.
+void showBoard(const Board& board, const BoardWidgets& widgets);
+
+} // namespace quintor

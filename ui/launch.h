@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/quintor1.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace quintor {
+
+// Everything the program does before its event loop: names the application, opens the
+// board centred on the screen with the high-score table of the working directory, starts the
+// game, and leaves the sounds to be read once the window is up.
+[[nodiscard]] std::unique_ptr<Quintor1> launch(QApplication& app);
+
+} // namespace quintor

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/layout.h"
+
+#include <QPixmap>
+
+namespace quintor {
+
+// The picture drawn at its own size in device-independent pixels, rendered once for each
+// device pixel ratio.  A picture that cannot be read gives a null pixmap: nothing is shown.
+[[nodiscard]] QPixmap pixmap(layout::Picture id, qreal devicePixelRatio);
+
+// The face store: index i holds the die face with i + 1 pips.
+[[nodiscard]] QPixmap facePixmap(int index, qreal devicePixelRatio);
+
+} // namespace quintor

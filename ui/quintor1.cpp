@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/quintor1.h"
+
+#include "ui/accessible_names.h"
+#include "ui/board_area.h"
+#include "ui/board_image.h"
+#include "ui/board_label.h"
+#include "ui/layout.h"
+#include "ui/qt_text.h"
+#include "ui/ss_command.h"
+#include "ui/ss_option.h"
+#include "ui/twips.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <thread>
+#include <utility>
+
+namespace quintor {
+
+namespace {
+
+void showMessageBox(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::NoIcon, qtText(layout::caption), message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+Quintor1::Quintor1(const std::filesystem::path& scoreDirectory, const QDir& soundDirectory,
+                   std::unique_ptr<Random> random)
+    : random_(std::move(random)), table_(scoreDirectory), game_(*this, *random_, table_),
+      MMControl1(soundDirectory)
+{
+    hooks_.message = [this](const QString& message) { showMessageBox(this, message); };
+    hooks_.quit = [] { QCoreApplication::exit(0); };
+    setObjectName(QStringLiteral("Quintor1"));
+    setWindowTitle(qtText(layout::caption));
+    setupMenus();
+    setupBoard();
+    setupKeyboard();
+    connectControls();
+}
+
+Quintor1::~Quintor1() = default;
+
+QWidget* Quintor1::board() const
+{
+    return boardArea_;
+}
+
+void Quintor1::setupBoard()
+{
+    accessible::installRoles();
+    boardArea_ = new BoardArea(this);
+    boardArea_->setObjectName(QStringLiteral("board"));
+    boardArea_->setFixedSize(
+        pixelRect({0, 0, layout::innerArea.width, layout::innerArea.height}).size());
+    setCentralWidget(boardArea_);
+    widgets_ = buildBoard(*boardArea_);
+    // One player is all the game has, so the name typed is the name kept from the start.
+    widgets_.op1->setChecked(true);
+    // Neither resizing nor maximising would show more of the board.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Fixing the size before the window exists hands it to the window system in one go.
+    layout()->activate();
+}
+
+void Quintor1::setupKeyboard()
+{
+    // Inside Play Options the Tab key goes from the name box to the option to Okay.
+    setTabOrder(widgets_.Text1, widgets_.op1);
+    setTabOrder(widgets_.op1, widgets_.Command3D1);
+}
+
+void Quintor1::connectControls()
+{
+    const BoardWidgets& w = widgets_;
+    connect(w.cup, &ClickTarget::clicked, this, [this] { act([this] { game_.clickCup(); }); });
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        connect(w.die(k), &ClickTarget::clicked, this,
+                [this, k] { act([this, k] { game_.clickDie(k); }); });
+    }
+    for (const Row row : allRows) {
+        connect(w.scoreBox[row], &ClickTarget::clicked, this,
+                [this, row] { act([this, row] { game_.clickScoreBox(row); }); });
+    }
+    connect(w.Command1, &QAbstractButton::clicked, this,
+            [this] { act([this] { game_.closeHighScores(); }); });
+    connect(w.Command2, &QAbstractButton::clicked, this,
+            [this] { act([this] { game_.closeAbout(); }); });
+    connect(w.Command3D2, &QAbstractButton::clicked, this,
+            [this] { act([this] { game_.closeHowToPlay(); }); });
+    connect(w.Command3D1, &QAbstractButton::clicked, this, [this] {
+        act([this] {
+            game_.confirmPlayOptions(widgets_.Text1->text().toStdString(),
+                                     widgets_.op1->isChecked());
+        });
+    });
+    // The one setting "One Player" turns on; the name box is enabled from the start anyway.
+    connect(w.op1, &QAbstractButton::clicked, this, [this] { widgets_.Text1->setEnabled(true); });
+}
+
+void Quintor1::open()
+{
+    show();
+    centreOnScreen();
+    act([this] { game_.start(); });
+}
+
+void Quintor1::loadSoundsAfterFirstFrame()
+{
+    if (boardArea_->painted()) {
+        loadSounds();
+        return;
+    }
+    connect(boardArea_, &BoardArea::firstFramePainted, this, &Quintor1::loadSounds,
+            Qt::SingleShotConnection);
+}
+
+void Quintor1::centreOnScreen()
+{
+    const QScreen* here = screen();
+    if (here == nullptr) {
+        return;
+    }
+    const QRect area = here->geometry();
+    const Size screenSize = twipsSize(area.size());
+    const Size outer = outerSize();
+    const QPoint offset(pixels(centred(screenSize.width, outer.width)),
+                        pixels(centred(screenSize.height, outer.height)));
+    move(area.topLeft() + offset);
+}
+
+void Quintor1::sync()
+{
+    showBoard(game_.board(), widgets_);
+}
+
+void Quintor1::quit()
+{
+    hooks_.message(QStringLiteral("Thanks for playing!"));
+    hooks_.quit();
+}
+
+void Quintor1::showPlayers()
+{
+    act([this] { game_.showPlayOptions(); });
+    widgets_.Command3D1->setFocus(Qt::OtherFocusReason);
+}
+
+void Quintor1::message(std::string_view text)
+{
+    // The box may stay up for a while: let the board behind it be the one the game means.
+    sync();
+    hooks_.message(qtText(text));
+}
+
+void Quintor1::playCue(std::string_view file)
+{
+    MMControl1.setFileName(qtText(file));
+    MMControl1.setCommand(QStringLiteral("open"));
+    MMControl1.setWait(false);
+    MMControl1.setCommand(QStringLiteral("sound"));
+    MMControl1.setCommand(QStringLiteral("prev"));
+}
+
+QRegion Quintor1::movingArea() const
+{
+    QRegion area(widgets_.cup->geometry());
+    for (const BoardImage* die : widgets_.die) {
+        if (die->isVisible()) {
+            area += die->geometry();
+        }
+    }
+    return area;
+}
+
+void Quintor1::frame()
+{
+    const QRect cupBefore = widgets_.cup->geometry();
+    QRegion changed = movingArea();
+    sync();
+    changed += movingArea();
+    // Painted now, while the handler still runs; a click made meanwhile waits its turn.
+    boardArea_->repaint(changed);
+    const auto pause =
+        widgets_.cup->geometry() != cupBefore ? hooks_.shakePause : hooks_.throwPause;
+    if (pause.count() > 0) {
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+Size Quintor1::outerSize() const
+{
+    return twipsSize(frameGeometry().size());
+}
+
+} // namespace quintor

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "game/clock_random.h"
+#include "game/game.h"
+#include "game/host.h"
+#include "scores/high_scores.h"
+#include "ui/board_widgets.h"
+#include "ui/mm_control.h"
+
+#include <QMainWindow>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace quintor {
+
+class BoardArea;
+
+// The playing board: one window with the menu bar, the board and its panels.  It keeps no
+// game of its own: after every handler it shows what the game's board says.
+class Quintor1 : public QMainWindow, private Host {
+    Q_OBJECT
+  public:
+    // The ways out of the window, replaceable so that a test can watch them.
+    struct Hooks {
+        std::function<void(const QString& text)> message; // modal; returns once it is closed
+        std::function<void()> quit;                       // ends the program
+        // After each step of a roll: a whole roll (46 steps of the cup, up to 50 of the
+        // dice, a new face and a rise for each die in each pass) takes about a quarter of a
+        // second.
+        std::chrono::milliseconds shakePause{2};
+        std::chrono::milliseconds throwPause{3};
+    };
+
+    // The high-score files live in `scoreDirectory`, the sound files are looked for in
+    // `soundDirectory`.
+    Quintor1(const std::filesystem::path& scoreDirectory, const QDir& soundDirectory,
+             std::unique_ptr<Random> random = std::make_unique<ClockRandom>());
+    ~Quintor1() override;
+    Quintor1(const Quintor1&) = delete;
+    Quintor1& operator=(const Quintor1&) = delete;
+
+    // The program start: shows the window, centres it on its screen and starts the game.
+    void open();
+    // Reads the sound cues, at once or once the first frame of the board is painted, so that
+    // they never hold up the first sight of the board.
+    void loadSounds() { MMControl1.load(); }
+    void loadSoundsAfterFirstFrame();
+
+    [[nodiscard]] Hooks& hooks() { return hooks_; }
+    [[nodiscard]] const Game& game() const { return game_; }
+    [[nodiscard]] QWidget* board() const;
+    [[nodiscard]] const MMControl& multimediaControl() const { return MMControl1; }
+
+  private:
+    void setupMenus();
+    void setupBoard();
+    void setupKeyboard();
+    void connectControls();
+    void centreOnScreen();
+
+    // Runs one handler of the game and shows the board it leaves.
+    template <class Handler> void act(Handler&& handler)
+    {
+        handler();
+        sync();
+    }
+    void sync();
+    // Where the cup and the dice on the board are now.
+    [[nodiscard]] QRegion movingArea() const;
+
+    // The menu commands.
+    void quit();
+    void showPlayers();
+    void showOverview();
+
+    void message(std::string_view text) override;
+    void playCue(std::string_view file) override;
+    void frame() override;
+    [[nodiscard]] Size outerSize() const override;
+
+    Hooks hooks_;
+    std::unique_ptr<Random> random_;
+    HighScores table_;
+    Game game_;
+    MMControl MMControl1;
+    BoardArea* boardArea_ = nullptr;
+    BoardWidgets widgets_;
+};
+
+} // namespace quintor

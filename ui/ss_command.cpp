@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ss_command.h"
+
+#include "ui/appearance.h"
+#include "ui/bevel.h"
+
+#include <QPainter>
+
+namespace quintor {
+
+SSCommand::SSCommand(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(caption);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QRect SSCommand::captionRect() const
+{
+    const QFontMetrics metrics(font());
+    const QRect inside = insideBevel(rect());
+    QRect caption(0, 0, metrics.horizontalAdvance(text()), metrics.height());
+    caption.moveCenter(inside.center());
+    return caption;
+}
+
+void SSCommand::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), colour(layout::face));
+    const bool down = isDown();
+    drawBevel(painter, rect(), down ? Relief::Sunken : Relief::Raised);
+    const QRect caption = captionRect().translated(down ? QPoint(1, 1) : QPoint());
+    painter.setFont(font());
+    painter.setPen(colour(isEnabled() ? layout::ink : layout::shade));
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus()) {
+        drawFocusRect(painter, caption.adjusted(-3, -1, 3, 1) & insideBevel(rect()));
+    }
+}
+
+} // namespace quintor

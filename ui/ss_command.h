@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractButton>
+
+namespace quintor {
+
+// A 3-D push button: raised, sunken while it is held down, a dotted rectangle round its
+// caption while it has the focus.
+class SSCommand : public QAbstractButton {
+    Q_OBJECT
+  public:
+    SSCommand(const QString& caption, QWidget* parent);
+
+    // Where the caption is drawn when the button is up.
+    [[nodiscard]] QRect captionRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace quintor

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ss_frame.h"
+
+#include "ui/appearance.h"
+#include "ui/bevel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quintor {
+
+namespace {
+
+constexpr int captionIndent = 6; // from the inner edge of the bevel
+
+} // namespace
+
+SSFrame::SSFrame(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption)
+{
+    setAccessibleName(caption);
+}
+
+QRect SSFrame::captionRect() const
+{
+    const QRect inside = insideBevel(rect());
+    const QFontMetrics metrics(font());
+    return {inside.left() + captionIndent, inside.top() + 1, metrics.horizontalAdvance(caption_),
+            metrics.height()};
+}
+
+void SSFrame::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), colour(layout::face));
+    drawBevel(painter, rect(), Relief::Raised);
+    painter.setFont(font());
+    painter.setPen(colour(layout::ink));
+    painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+}
+
+void SSFrame::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+} // namespace quintor

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/text_box.h"
+
+#include "ui/appearance.h"
+#include "ui/bevel.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace quintor {
+
+namespace {
+
+// The text itself is drawn by the widget style; Fusion keeps to the board's palette where a
+// desktop style might not.
+[[nodiscard]] QStyle* fusion()
+{
+    static QStyle* style = [] {
+        QStyle* made = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (made != nullptr) {
+            made->setParent(QCoreApplication::instance());
+        }
+        return made;
+    }();
+    return style;
+}
+
+} // namespace
+
+TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+{
+    if (QStyle* style = fusion()) {
+        setStyle(style);
+    }
+    setFrame(false);
+    setTextMargins(3, 2, 3, 2);
+}
+
+void TextBox::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+    }
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    drawBevel(painter, rect(), Relief::Sunken);
+}
+
+} // namespace quintor

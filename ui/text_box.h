@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLineEdit>
+
+namespace quintor {
+
+// A one-line text box sunk into its panel like the buttons beside it stand out.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+  public:
+    TextBox(const QString& text, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace quintor
