@@ -8,9 +8,9 @@ PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
             libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation2 fonts-leckerli-one
-BENCH_PACKAGES := hyperfine xvfb xauth time
+BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-CHECK_PACKAGES := desktop-file-utils appstream
+PACKAGE_PACKAGES := dpkg-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -72,6 +72,7 @@ install: build
 	cmake --install $(BUILD)
 
 package: build
+	$(call ensure,$(PACKAGE_PACKAGES))
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The desktop files are checked by the freedesktop tools themselves, where they are installed.
+set(quintor_packaging_src ${PROJECT_SOURCE_DIR}/packaging)
+find_program(QUINTOR_DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(QUINTOR_APPSTREAMCLI appstreamcli)
+
+if(QUINTOR_DESKTOP_FILE_VALIDATE)
+    add_test(NAME desktopEntryPassesDesktopFileValidate
+             COMMAND ${QUINTOR_DESKTOP_FILE_VALIDATE}
+                     ${quintor_packaging_src}/org.orvelgames.Quintor.desktop)
+endif()
+if(QUINTOR_APPSTREAMCLI)
+    add_test(NAME metainfoPassesAppstreamValidate
+             COMMAND ${QUINTOR_APPSTREAMCLI} validate --no-net
+                     ${quintor_packaging_src}/org.orvelgames.Quintor.metainfo.xml)
+endif()
+
+# Installs the build into a scratch root the way a distribution would (prefix /usr, DESTDIR),
+# then checks what a desktop finds there.
+add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                 -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/packaging-stage
+                 -DPROJECT_VERSION=${PROJECT_VERSION}
+                 -DDESKTOP_FILE_VALIDATE=${QUINTOR_DESKTOP_FILE_VALIDATE}
+                 -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
+                 ${quintor_packaging_src}/check_install.cmake)
