@@ -16,14 +16,7 @@ void Game::start()
     for (bool& inCup : state_.inCup) {
         inCup = true;
     }
-    state_.rollNumber = 1;
-    state_.totalScore = 0;
-    board_.Scorelabel = numberText(state_.totalScore);
-    state_.anyInCup = true;
-    for (const Row row : allRows) {
-        state_.used[row] = true;
-    }
-    state_.newGamePending = true;
+    openCard();
     centrePanel(board_.Playoptions);
 }
 
@@ -35,6 +28,18 @@ void Game::newGame()
     for (const Row row : allRows) {
         board_.scoreBox[row].clear();
     }
+    openCard();
+    state_.scoreUndoable = false;
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        returnToCup(k);
+    }
+    state_.totalEntered = false;
+}
+
+// What program start and a new game both do, in the same order: the roll count and the total
+// start afresh, and every row stays closed until the game's first click on the cup.
+void Game::openCard()
+{
     state_.rollNumber = 1;
     state_.totalScore = 0;
     board_.Scorelabel = numberText(state_.totalScore);
@@ -43,11 +48,6 @@ void Game::newGame()
         state_.used[row] = true;
     }
     state_.newGamePending = true;
-    state_.scoreUndoable = false;
-    for (std::size_t k = 1; k <= diceCount; ++k) {
-        returnToCup(k);
-    }
-    state_.totalEntered = false;
 }
 
 void Game::returnToCup(std::size_t k)

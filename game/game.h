@@ -51,6 +51,7 @@ private:
     void enterScore(Row row, int value);
     void afterScore();
     void endTurn();
+    void openCard();
     void returnToCup(std::size_t k);
     void centrePanel(Panel& panel);
     void showTable();

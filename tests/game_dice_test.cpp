@@ -96,14 +96,7 @@ TEST_F(DieClicks, refusedDieClicksChangeNothing)
         SCOPED_TRACE(c.name);
         testing::GameRig t;
         c.setUp(t);
-        const GameState state = t.game.state();
-        const Board board = t.game.board();
-        t.log.clear();
-        t.game.clickDie(c.die);
-        EXPECT_EQ(t.log.texts(CallKind::Message), c.messages);
-        EXPECT_EQ(t.log.calls().size(), c.messages.size());
-        EXPECT_EQ(t.game.state(), state);
-        EXPECT_EQ(t.game.board(), board);
+        EXPECT_EQ(t.refused([&t, &c] { t.game.clickDie(c.die); }), c.messages);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -204,6 +205,21 @@ struct GameRig {
         roll({6});
         game.clickDie(1);
         roll({6});
+    }
+
+    // Runs a click or command that must be refused: it may ask for a message box, but leaves
+    // the state and the board exactly as they were.  Returns the messages it asked for.
+    template <class Act> std::vector<std::string> refused(Act act)
+    {
+        const GameState state = game.state();
+        const Board board = game.board();
+        log.clear();
+        act();
+        EXPECT_EQ(game.state(), state);
+        EXPECT_EQ(game.board(), board);
+        std::vector<std::string> messages = log.texts(CallKind::Message);
+        EXPECT_EQ(log.calls().size(), messages.size()) << "a refusal asks for nothing else";
+        return messages;
     }
 
     // Plays one turn: one roll of all five dice onto `faces`, then a score in `row`.

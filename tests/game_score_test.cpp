@@ -98,13 +98,7 @@ TEST_F(Scoring, refusedScoresAreSilentAndChangeNothing)
         SCOPED_TRACE(c.name);
         testing::GameRig t;
         c.setUp(t);
-        const GameState state = t.game.state();
-        const Board board = t.game.board();
-        t.log.clear();
-        t.game.clickScoreBox(c.row);
-        EXPECT_TRUE(t.log.calls().empty());
-        EXPECT_EQ(t.game.state(), state);
-        EXPECT_EQ(t.game.board(), board);
+        EXPECT_TRUE(t.refused([&t, &c] { t.game.clickScoreBox(c.row); }).empty());
     }
 }
 

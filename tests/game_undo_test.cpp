@@ -96,13 +96,7 @@ TEST_F(Undo, undoActsOnlyOnTheLatestScoreUntilTheNextRoll)
         SCOPED_TRACE(c.name);
         testing::GameRig t;
         c.setUp(t);
-        const GameState state = t.game.state();
-        const Board board = t.game.board();
-        t.log.clear();
-        t.game.undoScore();
-        EXPECT_TRUE(t.log.calls().empty());
-        EXPECT_EQ(t.game.state(), state);
-        EXPECT_EQ(t.game.board(), board);
+        EXPECT_TRUE(t.refused([&t] { t.game.undoScore(); }).empty());
     }
 }
 
