@@ -12,8 +12,9 @@ add_executable(ui_tests
     ui_accessible_test.cpp
     ui_sound_test.cpp
     ui_game_test.cpp
-    ui_hidpi_test.cpp)
-target_link_libraries(ui_tests PRIVATE quintor_ui Qt6::Test GTest::gtest)
+    ui_hidpi_test.cpp
+    ui_pictures_test.cpp)
+target_link_libraries(ui_tests PRIVATE quintor_ui quintor_drawing Qt6::Svg Qt6::Test GTest::gtest)
 
 # The pictures at twice the size are tested on a screen scaled by two, and only there.
 gtest_discover_tests(ui_tests

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/message_box.h"
 #include "ui_window.h"
 
+#include <QFontInfo>
 #include <QMenu>
 
 namespace quintor::testing {
@@ -71,6 +73,32 @@ TEST_F(MenuTest, menuBarHoldsTheGamesTreeInOrderWithoutShortcutsOrAccessLetters)
                                entry.items[j].name);
         }
     }
+}
+
+// Left to the desktop's default, a system with only the board's faces sets them in a
+// typewriter face; message boxes and drop-downs are windows and take no font from the board.
+TEST_F(MenuTest, menusAndMessageBoxesAreSetInTheBoardsPlainSansFace)
+{
+    const auto expectPlainSans = [](const QWidget* widget, const char* what) {
+        SCOPED_TRACE(what);
+        const QFontInfo shown(widget->font());
+        EXPECT_EQ(shown.family(), QStringLiteral("Liberation Sans"));
+        EXPECT_FALSE(shown.bold());
+        EXPECT_EQ(shown.pixelSize(), 12);
+    };
+    expectPlainSans(window->menuBar(), "menu bar");
+    for (const QAction* action : window->menuBar()->actions()) {
+        if (action->menu() != nullptr) {
+            expectPlainSans(action->menu(), qPrintable(action->text()));
+        }
+    }
+    const auto box = messageBox(QStringLiteral("Thanks for playing!"), window.get());
+    expectPlainSans(box.get(), "message box");
+    for (const QWidget* part : box->findChildren<QWidget*>()) {
+        expectPlainSans(part, qPrintable(part->objectName()));
+    }
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Orvel's Quintor"));
+    EXPECT_EQ(box->text(), QStringLiteral("Thanks for playing!"));
 }
 
 TEST_F(MenuTest, quitThanksThePlayerThenEnds)

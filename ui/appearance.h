@@ -11,7 +11,7 @@ namespace quintor {
 
 [[nodiscard]] QColor colour(const layout::Rgb& rgb);
 
-// The stand-in face at its pixel size; a missing face falls back to any bold sans.
+// The stand-in face at its pixel size; a missing display face falls back to any bold sans.
 [[nodiscard]] QFont qtFont(layout::Font id);
 
 // Black on light grey whatever the desktop's theme: the pictures are light, so the board's

@@ -31,7 +31,9 @@ inline constexpr Rgb selection{0, 0, 128};      // selected text in the name box
 // in pixels so that no dpi setting moves a caption out of its box.  The sans face is drawn
 // bold, as the board's texts always were.  The display face is heavy in its only weight, and
 // a bold made from it would run the apostrophe of the title into its "l"; a bold sans takes
-// its place where it is missing.
+// its place where it is missing.  The menus and message boxes keep the desktop's plain
+// weight, but in the board's sans face: left to the desktop's own default, a system with
+// only these faces would set them in a typewriter face.
 inline constexpr std::string_view sansFace = "Liberation Sans"; // for "MS Sans Serif"
 inline constexpr std::string_view displayFace = "Leckerli One"; // for "Challenge Extra Bold"
 
@@ -40,21 +42,24 @@ inline constexpr std::string_view displayFace = "Leckerli One"; // for "Challeng
     return static_cast<int>(points * 96.0 / 72.0 + 0.5);
 }
 
-enum class Font { Main, Large, Heading, Total, Title };
+enum class Font { Main, Large, Heading, Total, Title, Menu };
 
 struct FontChoice {
     std::string_view family;
     int pixels;
     bool bold = true;
     bool underline = false;
+    bool boldWhenMissing = false; // a bold sans stands in for a face that is not installed
 };
 
-inline constexpr std::array<FontChoice, 5> fonts{{
-    {sansFace, fontPixels(8.25)},           // Main: every control without a font of its own
-    {sansFace, fontPixels(12)},             // Large
-    {sansFace, fontPixels(13.5)},           // Heading
-    {sansFace, fontPixels(24), true, true}, // Total
-    {displayFace, fontPixels(18), false},   // Title
+inline constexpr std::array<FontChoice, 6> fonts{{
+    {sansFace, fontPixels(8.25)}, // Main: every control without a font of its own
+    {sansFace, fontPixels(12)},   // Large
+    {sansFace, fontPixels(13.5)}, // Heading
+    {.family = sansFace, .pixels = fontPixels(24), .underline = true}, // Total
+    // Title
+    {.family = displayFace, .pixels = fontPixels(18), .bold = false, .boldWhenMissing = true},
+    {.family = sansFace, .pixels = fontPixels(9), .bold = false}, // Menu: menus, message boxes
 }};
 
 [[nodiscard]] constexpr const FontChoice& font(Font id)

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launch.h"
 
-#include "ui/layout.h"
-#include "ui/qt_text.h"
+#include "ui/window_icon.h"
 
 #include <QDir>
-#include <QFile>
-#include <QIcon>
 #include <filesystem>
 
 namespace quintor {
@@ -16,11 +13,7 @@ std::unique_ptr<Quintor1> launch(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("quintor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvel's Quintor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelgames.Quintor"));
-    const std::string_view resource = layout::picture(layout::Picture::Icon).resource;
-    const QString icon = qtText(resource);
-    if (QFile::exists(icon)) {
-        app.setWindowIcon(QIcon(icon));
-    }
+    app.setWindowIcon(windowIcon());
 
     auto window = std::make_unique<Quintor1>(std::filesystem::current_path(), QDir::current());
     window->open();

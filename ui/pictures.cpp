@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pictures.h"
 
+#include "assets/drawing.h"
 #include "ui/qt_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
+#include <QResource>
 #include <QString>
 #include <QSvgRenderer>
 #include <map>
@@ -17,12 +18,20 @@ namespace quintor {
 
 namespace {
 
-[[nodiscard]] QPixmap render(const layout::PictureFile& file, qreal devicePixelRatio)
+// The copy the build drew for this ratio when there is one, since showing it costs next to
+// nothing; the picture drawn now otherwise.
+[[nodiscard]] QImage image(const layout::PictureFile& file, qreal devicePixelRatio)
 {
     if (file.resource.empty()) {
         return {};
     }
     const QString path = qtText(file.resource);
+    const QString rendered = renderedName(path, devicePixelRatio);
+    // Uncompressed, the resource's bytes are the resource itself, not a copy.
+    QImage read = readStoredImage(QResource(rendered).uncompressedData());
+    if (!read.isNull()) {
+        return read;
+    }
     if (!QFile::exists(path)) {
         return {};
     }
@@ -30,13 +39,16 @@ namespace {
     if (!renderer.isValid()) {
         return {};
     }
-    const QSize size(qRound(file.width * devicePixelRatio), qRound(file.height * devicePixelRatio));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    QPixmap rendered = QPixmap::fromImage(std::move(image));
+    return drawSvg(renderer, QSize(file.width, file.height), devicePixelRatio);
+}
+
+[[nodiscard]] QPixmap render(const layout::PictureFile& file, qreal devicePixelRatio)
+{
+    QImage drawn = image(file, devicePixelRatio);
+    if (drawn.isNull()) {
+        return {};
+    }
+    QPixmap rendered = QPixmap::fromImage(std::move(drawn));
     rendered.setDevicePixelRatio(devicePixelRatio);
     return rendered;
 }
@@ -73,6 +85,11 @@ QPixmap facePixmap(int index, qreal devicePixelRatio)
         return {};
     }
     return pixmap(layout::facePicture(index), devicePixelRatio);
+}
+
+QImage pictureImage(layout::Picture id, qreal devicePixelRatio)
+{
+    return image(layout::picture(id), devicePixelRatio);
 }
 
 } // namespace quintor

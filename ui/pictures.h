@@ -3,6 +3,7 @@
 
 #include "ui/layout.h"
 
+#include <QImage>
 #include <QPixmap>
 
 namespace quintor {
@@ -13,5 +14,9 @@ namespace quintor {
 
 // The face store: index i holds the die face with i + 1 pips.
 [[nodiscard]] QPixmap facePixmap(int index, qreal devicePixelRatio);
+
+// The picture drawn for `devicePixelRatio`, uncached, at 1 device pixel to a pixel: the copy
+// the build drew in advance when there is one for that ratio, drawn now otherwise.
+[[nodiscard]] QImage pictureImage(layout::Picture id, qreal devicePixelRatio);
 
 } // namespace quintor

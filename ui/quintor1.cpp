@@ -6,6 +6,7 @@
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/layout.h"
+#include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/ss_command.h"
 #include "ui/ss_option.h"
@@ -15,30 +16,18 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <thread>
 #include <utility>
 
 namespace quintor {
 
-namespace {
-
-void showMessageBox(QWidget* parent, const QString& message)
-{
-    QMessageBox box(QMessageBox::NoIcon, qtText(layout::caption), message, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-} // namespace
-
 Quintor1::Quintor1(const std::filesystem::path& scoreDirectory, const QDir& soundDirectory,
                    std::unique_ptr<Random> random)
     : random_(std::move(random)), table_(scoreDirectory), game_(*this, *random_, table_),
       MMControl1(soundDirectory)
 {
-    hooks_.message = [this](const QString& message) { showMessageBox(this, message); };
+    hooks_.message = [this](const QString& text) { messageBox(text, this)->exec(); };
     hooks_.quit = [] { QCoreApplication::exit(0); };
     setObjectName(QStringLiteral("Quintor1"));
     setWindowTitle(qtText(layout::caption));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/appearance.h"
 #include "ui/quintor1.h"
 
 #include <QAction>
@@ -29,6 +30,8 @@ QAction* addCommand(QWidget& menu, const Command& command, QObject& owner)
 QMenu& addMenu(QMenuBar& bar, const char* title, const char* name)
 {
     auto* menu = new QMenu(QString::fromLatin1(title), &bar);
+    // A drop-down is a window of its own and does not take the bar's font.
+    menu->setFont(bar.font());
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     bar.addMenu(menu);
@@ -42,6 +45,7 @@ void Quintor1::setupMenus()
     QMenuBar& bar = *menuBar();
     // Inside the window, where the board has always had it, on every desktop.
     bar.setNativeMenuBar(false);
+    bar.setFont(qtFont(layout::Font::Menu));
 
     QMenu& file = addMenu(bar, "File", "mnu_file");
     addCommand(file, {"Quit", "mnu_quit", [this] { quit(); }}, *this);

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "assets/drawing.h"
+#include "ui/pictures.h"
+#include "ui/qt_text.h"
+#include "ui/window_icon.h"
+
+#include <QSvgRenderer>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace quintor::testing {
+
+namespace {
+
+[[nodiscard]] QImage drawnNow(layout::Picture id, qreal ratio)
+{
+    const layout::PictureFile& file = layout::picture(id);
+    QSvgRenderer renderer(qtText(file.resource));
+    return drawSvg(renderer, QSize(file.width, file.height), ratio);
+}
+
+// Whether a picture comes from a copy drawn in advance or is drawn now, the player sees the
+// same pixels, at its own size for the screen it is on.
+TEST(Pictures, everyScreenGetsThePictureDrawnForItsRatio)
+{
+    const std::vector<layout::Picture> shown{layout::Picture::Board, layout::Picture::Scorecard,
+                                             layout::Picture::Cup, layout::Picture::Emblem,
+                                             layout::Picture::Face3};
+    for (const layout::Picture id : shown) {
+        for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(::testing::Message() << layout::picture(id).resource << " at " << ratio);
+            const QPixmap picture = pixmap(id, ratio);
+            EXPECT_EQ(picture.devicePixelRatio(), ratio);
+            const QImage expected = drawnNow(id, ratio);
+            EXPECT_EQ(picture.size(), expected.size());
+            EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      expected);
+        }
+    }
+}
+
+// As an icon made from the SVG file: no sizes of its own, so the window system asks for the
+// sizes it asks of any scalable icon, and each is drawn to fit.
+TEST(WindowIcon, isDrawnAtEverySizeAskedForAsAScalableIconWouldBe)
+{
+    const QIcon icon = windowIcon();
+    EXPECT_TRUE(icon.availableSizes().isEmpty());
+    for (const int side : {16, 24, 32, 48, 64, 96, 128, 192, 256}) {
+        SCOPED_TRACE(side);
+        const QPixmap shown = icon.pixmap(QSize(side, side), 1.0);
+        EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawnNow(layout::Picture::Icon, side / 32.0));
+    }
+    EXPECT_EQ(icon.pixmap(QSize(64, 32), 1.0).size(), QSize(32, 32));
+    EXPECT_TRUE(icon.pixmap(QSize(0, 32), 1.0).isNull());
+}
+
+} // namespace
+
+} // namespace quintor::testing
