@@ -142,6 +142,27 @@ TEST_F(LayoutTest, windowStartsCentredOnTheScreenByItsOuterSize)
     EXPECT_EQ(outer.topLeft(), screen.topLeft() + QPoint(pixels(left), pixels(top)));
 }
 
+TEST(StartPosition, centresByTheOuterSizeButNeverPushesTheMenuBarOffTheScreen)
+{
+    struct Case {
+        const char* name;
+        QRect screen;
+        QSize outer;
+        QPoint expected;
+    };
+    const std::vector<Case> cases{
+        {"even halves", {0, 0, 1024, 768}, {486, 430}, {269, 169}},
+        {"odd outer size rounds down", {0, 0, 1024, 768}, {487, 431}, {268, 168}},
+        {"a second screen keeps its own origin", {1920, 0, 1280, 1024}, {486, 430}, {2317, 297}},
+        {"screen lower than the window", {0, 0, 800, 400}, {486, 430}, {157, 0}},
+        {"screen narrower than the window", {100, 50, 400, 600}, {486, 430}, {100, 135}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(startPosition(c.screen, c.outer), c.expected);
+    }
+}
+
 TEST_F(LayoutTest, playOptionsOpensCentredOnTheWindowsOuterSize)
 {
     const Size outer = twipsSize(window->frameGeometry().size());

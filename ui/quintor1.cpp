@@ -119,12 +119,7 @@ void Quintor1::centreOnScreen()
     if (here == nullptr) {
         return;
     }
-    const QRect area = here->geometry();
-    const Size screenSize = twipsSize(area.size());
-    const Size outer = outerSize();
-    const QPoint offset(pixels(centred(screenSize.width, outer.width)),
-                        pixels(centred(screenSize.height, outer.height)));
-    move(area.topLeft() + offset);
+    move(startPosition(here->geometry(), frameGeometry().size()));
 }
 
 void Quintor1::sync()

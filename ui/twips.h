@@ -3,8 +3,10 @@
 
 #include "game/board.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <algorithm>
 
 namespace quintor {
 
@@ -32,6 +34,18 @@ inline constexpr int twipsPerPixel = 15;
 [[nodiscard]] inline Size twipsSize(const QSize& size)
 {
     return {twips(size.width()), twips(size.height())};
+}
+
+// Where the window's outer frame goes at start: centred on the screen by its outer size, in
+// whole twips rounded down.  A screen smaller than the window would push the caption and the
+// menu bar off its top or left edge, out of reach, so the window then stops at that edge.
+[[nodiscard]] inline QPoint startPosition(const QRect& screen, const QSize& outer)
+{
+    const Size area = twipsSize(screen.size());
+    const Size frame = twipsSize(outer);
+    const QPoint offset(pixels(centred(area.width, frame.width)),
+                        pixels(centred(area.height, frame.height)));
+    return screen.topLeft() + QPoint(std::max(0, offset.x()), std::max(0, offset.y()));
 }
 
 } // namespace quintor
