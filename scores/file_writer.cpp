@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quintor {
 
@@ -21,10 +22,17 @@ std::string hiddenName(std::string_view target)
     static constexpr std::string_view letters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     // Two copies of the game may save into one directory at once, so the pid goes into the
-    // seed; O_EXCL or link() still refuses any name that is taken.
-    static std::mt19937_64 draw{
-        std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()) ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    // seed; O_EXCL or link() still refuses any name that is taken.  A forked process seeds its
+    // own: with its parent's state it would draw the names its parent and every sibling draw,
+    // and have to step round all the leftovers they crashed with until the tries run out.
+    static pid_t seededIn = 0;
+    static std::mt19937_64 draw;
+    if (const pid_t self = ::getpid(); self != seededIn) {
+        draw.seed(std::random_device{}() ^ static_cast<std::uint64_t>(self) ^
+                  static_cast<std::uint64_t>(
+                      std::chrono::steady_clock::now().time_since_epoch().count()));
+        seededIn = self;
+    }
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
     std::string name = ".";
     name += target;

@@ -5,6 +5,7 @@
 #include "scores/table_text.h"
 #include "scores_temp_dir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -61,12 +62,19 @@ std::optional<int> namesGeneration(const std::string& bytes)
     return {};
 }
 
-[[noreturn]] void saveForever(const std::filesystem::path& dir, int from)
+[[noreturn]] void saveForever(const std::filesystem::path& dir, int from, pid_t parent)
 {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) {
+        ::_exit(0); // the test died before the line above could tie this process to it
+    }
     FileWriter writer;
-    for (int n = from;; ++n) {
-        (void)writeTable(dir, generation(n), writer);
+    for (int n = from;;) {
+        // A save that fails leaves both old files, so the same table is tried again: going on
+        // to the next one would put the scores file two saves ahead of the names file.
+        if (writeTable(dir, generation(n), writer)) {
+            ++n;
+        }
     }
 }
 
@@ -80,9 +88,13 @@ TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesEachFileWholeFromOneSave)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 draw(seed);
-    // Long enough for a few saves, so that kills land in every step of one.
-    std::uniform_int_distribution<int> pause(0, 4000);
+    // A kill comes within about two saves, so that kills land in every step of one.  How long
+    // a save takes depends on the load, so the range follows how far the children get.
+    std::chrono::microseconds longest{2000};
+    constexpr std::chrono::microseconds shortestRange{250};
+    constexpr std::chrono::microseconds longestRange{std::chrono::seconds(1)};
 
+    const pid_t parent = ::getpid();
     int newestScores = 0;
     int newestNames = 0;
     for (int kill = 0; kill < kills; ++kill) {
@@ -90,9 +102,10 @@ TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesEachFileWholeFromOneSave)
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Going on from the names file's save keeps the two files at most one apart.
-            saveForever(dir, newestNames + 1);
+            saveForever(dir, newestNames + 1, parent);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(pause(draw)));
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long>(0, longest.count())(draw)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -108,6 +121,12 @@ TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesEachFileWholeFromOneSave)
             << "scores " << *scores << ", names " << *names;
         ASSERT_GE(*scores, newestScores);
         ASSERT_GE(*names, newestNames);
+        const int saved = *names - newestNames;
+        if (saved == 0) {
+            longest = std::min(longest * 2, longestRange);
+        } else if (saved >= 2) {
+            longest = std::max(longest / 2, shortestRange);
+        }
         newestScores = *scores;
         newestNames = *names;
 

@@ -4,11 +4,13 @@
 #include "scores/table_files.h"
 #include "scores_temp_dir.h"
 
+#include <array>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +59,22 @@ class FailingWriter : public FileWriter {
     Step failing_;
     int temporaries_ = 0;
     int renames_ = 0;
+};
+
+// The real writer, noting the hidden names it chose.
+class NameRecorder : public FileWriter {
+  public:
+    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view target,
+                                              std::string_view bytes) override
+    {
+        auto name = FileWriter::writeTemporary(dir, target, bytes);
+        if (name) {
+            names.push_back(*name);
+        }
+        return name;
+    }
+
+    std::vector<std::string> names;
 };
 
 const std::string oldScores = "100,90,80,70,60\r\n";
@@ -188,6 +206,46 @@ TEST_F(SavingTest, aReadOnlyDirectoryIsReported)
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     EXPECT_FALSE(savedOk);
     expectOldTableUntouched();
+}
+
+TEST_F(SavingTest, aForkedProcessDrawsHiddenNamesOfItsOwn)
+{
+    // Saving once first sets this process's names going; the child takes over that state.
+    NameRecorder writer;
+    HighScores table(dir, writer);
+    ASSERT_TRUE(table.updateTable(95, "parent"));
+    std::array<int, 2> channel{};
+    ASSERT_EQ(::pipe(channel.data()), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        NameRecorder childWriter;
+        HighScores childTable(dir, childWriter);
+        const bool saved = childTable.updateTable(90, "child") && !childWriter.names.empty();
+        const std::string name = saved ? childWriter.names.front() : std::string{};
+        const bool told =
+            ::write(channel[1], name.data(), name.size()) == static_cast<ssize_t>(name.size());
+        ::_exit(saved && told ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string childName;
+    std::array<char, 64> chunk{};
+    for (ssize_t got = 0; (got = ::read(channel[0], chunk.data(), chunk.size())) > 0;) {
+        childName.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // Had the child drawn the parent's names, a child killed mid-save would leave its files
+    // under exactly the names the parent and every sibling try next.
+    writer.names.clear();
+    ASSERT_TRUE(table.updateTable(85, "parent again"));
+    ASSERT_FALSE(writer.names.empty());
+    EXPECT_NE(writer.names.front(), childName);
+    EXPECT_EQ(entries(dir), onlyTheTable);
 }
 
 TEST_F(SavingTest, aSavedFileKeepsThePermissionsThePlayerGaveIt)
