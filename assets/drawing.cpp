@@ -55,6 +55,18 @@ QImage drawSvg(QSvgRenderer& renderer, QSize size, qreal ratio)
     return image;
 }
 
+bool isBlank(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 QString renderedName(const QString& svg, qreal ratio)
 {
     return QStringLiteral(":/rendered/%1-%2x.pixels")

@@ -16,6 +16,10 @@ namespace quintor {
 // in advance with it, so that the two never differ by a pixel.
 [[nodiscard]] QImage drawSvg(QSvgRenderer& renderer, QSize size, qreal ratio);
 
+// Whether a drawing came out fully transparent: what an SVG gives that Qt parses but cannot
+// draw (an unsupported feature, a wrong viewBox).  The build stops on it.
+[[nodiscard]] bool isBlank(const QImage& image);
+
 // Where the build leaves the copy of a picture drawn in advance for `ratio`: the copy of
 // ":/pictures/board.svg" for 2 device pixels to a pixel is ":/rendered/board-2x.pixels".
 [[nodiscard]] QString renderedName(const QString& svg, qreal ratio);

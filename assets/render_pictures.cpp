@@ -12,22 +12,6 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
-namespace {
-
-[[nodiscard]] bool isBlank(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     const QGuiApplication app(argc, argv);
@@ -53,7 +37,7 @@ int main(int argc, char* argv[])
         const QImage image = quintor::drawSvg(renderer, renderer.defaultSize(), ratio);
         // A picture Qt parses but cannot draw comes out empty; better a failed build than a
         // blank board.
-        if (isBlank(image)) {
+        if (quintor::isBlank(image)) {
             std::fprintf(stderr, "render_pictures: %s draws nothing\n", qPrintable(svg));
             return 1;
         }

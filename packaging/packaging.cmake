@@ -33,7 +33,7 @@ install(FILES ${quintor_packaging_build_dir}/changelog.gz DESTINATION ${CMAKE_IN
 # The PNG sizes are drawn from the one SVG so that they can never drift from it.
 if(EXISTS ${QUINTOR_ICON_SVG})
     add_executable(quintor_render_icon ${quintor_packaging_dir}/render_icon.cpp)
-    target_link_libraries(quintor_render_icon PRIVATE Qt6::Gui Qt6::Svg)
+    target_link_libraries(quintor_render_icon PRIVATE quintor_drawing Qt6::Svg)
     set_target_properties(quintor_render_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                          ${quintor_packaging_build_dir})
 

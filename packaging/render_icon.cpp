@@ -1,27 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program icon to a square PNG for the hicolor theme at build time:
 //   render_icon ICON.svg SIZE OUT.png
+#include "assets/drawing.h"
+
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
-
-namespace {
-
-[[nodiscard]] bool isBlank(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,16 +26,10 @@ int main(int argc, char* argv[])
     }
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
 
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-    }
+    const QImage image = quintor::drawSvg(renderer, QSize(size, size), 1.0);
     // An SVG that Qt parses but cannot draw (an unsupported feature, a wrong viewBox) gives
     // an empty picture; a blank icon in the menu is worse than a failed build.
-    if (isBlank(image)) {
+    if (quintor::isBlank(image)) {
         std::fprintf(stderr, "render_icon: %s renders as a blank picture\n",
                      qPrintable(args.at(1)));
         return 1;
