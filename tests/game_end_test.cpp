@@ -127,19 +127,14 @@ TEST_F(GameEnd, failedSaveIsToldBeforeTheTableShows)
 
 TEST_F(GameEnd, nameNeverConfirmedReachesTheTableAsNoName)
 {
-    testing::CallLog otherLog;
-    testing::RecordingHost otherHost{otherLog};
-    testing::ScriptedRandom otherRandom{otherLog};
-    testing::RecordingTable otherTable{otherLog};
-    Game other{otherHost, otherRandom, otherTable};
-    other.start();
-    other.confirmPlayOptions("Zed", false);
+    testing::OpenedGame other;
+    other.game.confirmPlayOptions("Zed", false);
     for (const Row row : allRows) {
-        other.clickCup();
-        other.clickScoreBox(row);
+        other.game.clickCup();
+        other.game.clickScoreBox(row);
     }
-    ASSERT_EQ(otherTable.entries.size(), 1U);
-    EXPECT_EQ(otherTable.entries.front().name, std::nullopt);
+    ASSERT_EQ(other.table.entries.size(), 1U);
+    EXPECT_EQ(other.table.entries.front().name, std::nullopt);
 }
 
 TEST_F(GameEnd, undoWhileTheTableIsUpFreesTheRowButKeepsTheEntry)

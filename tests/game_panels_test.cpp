@@ -10,38 +10,21 @@ namespace {
 
 using testing::CallKind;
 
-// A game straight after start(), before the Play Options panel is confirmed.
-struct OpenedGame {
-    OpenedGame()
-    {
-        game.start();
-        log.clear();
-    }
-
-    testing::CallLog log;
-    testing::RecordingHost host{log};
-    testing::ScriptedRandom random{log};
-    testing::RecordingTable table{log};
-    Game game{host, random, table};
-};
+using testing::OpenedGame;
 
 struct Opened : ::testing::Test, OpenedGame {};
 
 TEST_F(Opened, startClosesTheCardAndCentresThePlayOptionsOverTheCover)
 {
-    testing::CallLog freshLog;
-    testing::RecordingHost freshHost{freshLog};
-    testing::ScriptedRandom freshRandom{freshLog};
-    testing::RecordingTable freshTable{freshLog};
-    Game fresh{freshHost, freshRandom, freshTable};
-    const Board layout = fresh.board();
+    testing::RecordedGame fresh;
+    const Board layout = fresh.game.board();
 
-    fresh.start();
+    fresh.game.start();
 
-    const GameState& s = fresh.state();
-    const Board& b = fresh.board();
-    ASSERT_EQ(freshLog.calls().size(), 1U);
-    EXPECT_EQ(freshLog.calls().front().kind, CallKind::OuterSize);
+    const GameState& s = fresh.game.state();
+    const Board& b = fresh.game.board();
+    ASSERT_EQ(fresh.log.calls().size(), 1U);
+    EXPECT_EQ(fresh.log.calls().front().kind, CallKind::OuterSize);
     EXPECT_EQ(b.Scorelabel, "0");
     EXPECT_EQ(s.totalScore, 0);
     EXPECT_EQ(s.rollNumber, 1);

@@ -174,12 +174,44 @@ class RecordingTable : public HighScoreSide {
     return (face - 0.5) / 6.0;
 }
 
-// One game with recorders all round, the Play Options panel confirmed and the log emptied,
-// so that the board is free and the first click on the cup opens the card.
-struct GameRig {
-    GameRig()
+// One game with recorders all round, not yet started.
+struct RecordedGame {
+    CallLog log;
+    RecordingHost host{log};
+    ScriptedRandom random{log};
+    RecordingTable table{log};
+    Game game{host, random, table};
+};
+
+// A recorded game straight after start(), the Play Options panel still up, the log emptied.
+struct OpenedGame : RecordedGame {
+    OpenedGame()
     {
         game.start();
+        log.clear();
+    }
+
+    // Runs a click or command that must be refused: it may ask for a message box, but leaves
+    // the state and the board exactly as they were.  Returns the messages it asked for.
+    template <class Act> std::vector<std::string> refused(Act act)
+    {
+        const GameState state = game.state();
+        const Board board = game.board();
+        log.clear();
+        act();
+        EXPECT_EQ(game.state(), state);
+        EXPECT_EQ(game.board(), board);
+        std::vector<std::string> messages = log.texts(CallKind::Message);
+        EXPECT_EQ(log.calls().size(), messages.size()) << "a refusal asks for nothing else";
+        return messages;
+    }
+};
+
+// An opened game with the Play Options panel confirmed and the log emptied, so that the board
+// is free and the first click on the cup opens the card.
+struct GameRig : OpenedGame {
+    GameRig()
+    {
         game.confirmPlayOptions("Ann", true);
         log.clear();
     }
@@ -207,33 +239,12 @@ struct GameRig {
         roll({6});
     }
 
-    // Runs a click or command that must be refused: it may ask for a message box, but leaves
-    // the state and the board exactly as they were.  Returns the messages it asked for.
-    template <class Act> std::vector<std::string> refused(Act act)
-    {
-        const GameState state = game.state();
-        const Board board = game.board();
-        log.clear();
-        act();
-        EXPECT_EQ(game.state(), state);
-        EXPECT_EQ(game.board(), board);
-        std::vector<std::string> messages = log.texts(CallKind::Message);
-        EXPECT_EQ(log.calls().size(), messages.size()) << "a refusal asks for nothing else";
-        return messages;
-    }
-
     // Plays one turn: one roll of all five dice onto `faces`, then a score in `row`.
     void scoreTurn(const std::vector<int>& faces, Row row)
     {
         roll(faces);
         game.clickScoreBox(row);
     }
-
-    CallLog log;
-    RecordingHost host{log};
-    ScriptedRandom random{log};
-    RecordingTable table{log};
-    Game game{host, random, table};
 };
 
 } // namespace quintor::testing

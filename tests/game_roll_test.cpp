@@ -274,21 +274,14 @@ TEST_F(Rolling, aRollEndsTheChanceToUndoTheLastScore)
 
 TEST(Start, clicksOnTheBoardDoNothingWhileThePlayOptionsAreUp)
 {
-    testing::CallLog startLog;
-    testing::RecordingHost startHost{startLog};
-    testing::ScriptedRandom startRandom{startLog};
-    testing::RecordingTable startTable{startLog};
-    Game fresh{startHost, startRandom, startTable};
-    fresh.start();
-    const GameState state = fresh.state();
-    const Board board = fresh.board();
-    startLog.clear();
-    fresh.clickCup();
-    fresh.clickDie(1);
-    fresh.clickScoreBox(Row::Choice);
-    EXPECT_TRUE(startLog.calls().empty());
-    EXPECT_EQ(fresh.state(), state);
-    EXPECT_EQ(fresh.board(), board);
+    testing::OpenedGame fresh;
+    EXPECT_TRUE(fresh
+                    .refused([&fresh] {
+                        fresh.game.clickCup();
+                        fresh.game.clickDie(1);
+                        fresh.game.clickScoreBox(Row::Choice);
+                    })
+                    .empty());
 }
 
 } // namespace
