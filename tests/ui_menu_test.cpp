@@ -92,13 +92,13 @@ TEST_F(MenuTest, menusAndMessageBoxesAreSetInTheBoardsPlainSansFace)
             expectPlainSans(action->menu(), qPrintable(action->text()));
         }
     }
-    const auto box = messageBox(QStringLiteral("Thanks for playing!"), window.get());
-    expectPlainSans(box.get(), "message box");
-    for (const QWidget* part : box->findChildren<QWidget*>()) {
+    const MessageBox box(QStringLiteral("Thanks for playing!"), window.get());
+    expectPlainSans(&box, "message box");
+    for (const QWidget* part : box.findChildren<QWidget*>()) {
         expectPlainSans(part, qPrintable(part->objectName()));
     }
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("Orvel's Quintor"));
-    EXPECT_EQ(box->text(), QStringLiteral("Thanks for playing!"));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Orvel's Quintor"));
+    EXPECT_EQ(box.text(), QStringLiteral("Thanks for playing!"));
 }
 
 TEST_F(MenuTest, quitThanksThePlayerThenEnds)

@@ -3,6 +3,8 @@
 #include "ui_window.h"
 
 #include <QLineEdit>
+#include <algorithm>
+#include <fstream>
 
 namespace quintor::testing {
 
@@ -138,6 +140,88 @@ TEST_F(PanelTest, everyPanelIsCentredAnewEachTimeItOpens)
                   QPoint(pixels(centred(outer.width, c.size.width)),
                          pixels(centred(outer.height, c.size.height))));
     }
+}
+
+TEST_F(PanelTest, aClosingPanelHandsItsFocusToNoButtonOnAnotherPanel)
+{
+    struct Case {
+        const char* under;  // the menu command of the panel left up
+        const char* closer; // the command of the panel closed over it
+        const char* button; // and its button
+        const char* spared; // the button on the panel left up
+    };
+    for (const Case& c : {Case{"mnu_about", "mnu_howplay", "Command3D2", "Command2"},
+                          Case{"mnu_scores", "mnu_about", "Command2", "Command1"},
+                          Case{"mnu_players", "mnu_about", "Command2", "Command3D1"}}) {
+        SCOPED_TRACE(c.button);
+        trigger(QString::fromLatin1(c.under));
+        trigger(QString::fromLatin1(c.closer));
+        click(QString::fromLatin1(c.button));
+        const QWidget* spared = control(QString::fromLatin1(c.spared));
+        ASSERT_TRUE(spared->isVisible());
+        EXPECT_FALSE(spared->hasFocus());
+        click(spared);
+    }
+}
+
+// The bottom row of the first letter's ink, in window pixels.
+[[nodiscard]] int firstLetterFoot(const QImage& shot, const QRect& area)
+{
+    int foot = -1;
+    bool inLetter = false;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool inked = false;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(shot.pixel(x, y)) < 96) {
+                inked = true;
+                foot = std::max(foot, y);
+            }
+        }
+        if (inLetter && !inked) {
+            break;
+        }
+        inLetter = inLetter || inked;
+    }
+    return foot;
+}
+
+TEST_F(PanelTest, theNameBoxTextStandsOnTheLineOfItsCaption)
+{
+    const QImage shot = window->grab().toImage();
+    const auto inWindow = [this](const QWidget* widget, int inset) {
+        return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size())
+            .adjusted(inset, inset, -inset, -inset);
+    };
+    // Both texts begin "Player", so their first letters stand alike on a shared line.
+    const int caption = firstLetterFoot(shot, inWindow(control(QStringLiteral("Label15")), 0));
+    const int name = firstLetterFoot(shot, inWindow(control(QStringLiteral("Text1")), 3));
+    ASSERT_GE(caption, 0);
+    EXPECT_EQ(name, caption);
+}
+
+TEST_F(PanelTest, aNameTooLongForItsPlaceEndsInAnEllipsisAndIsKeptWhole)
+{
+    const std::string name(60, 'W');
+    std::ofstream(dir / "names.dat") << '"' << name << "\",\"\",\"\",\"\",\"\"\r\n";
+    std::ofstream(dir / "scores.dat") << "90,0,0,0,0\r\n";
+    trigger(QStringLiteral("mnu_scores"));
+    auto* place = control<BoardLabel>(QStringLiteral("high(0)"));
+    EXPECT_EQ(place->text(), QString::fromStdString(name));
+    QImage alone(place->size(), QImage::Format_ARGB32);
+    alone.fill(Qt::white);
+    place->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+    // No letter is cut at the right edge: the last columns stay clear, and the ellipsis
+    // shows three separate dots at the end.
+    const int right = alone.width() - 1;
+    int inked = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+        inked += qGray(alone.pixel(right, y)) < 128;
+    }
+    EXPECT_EQ(inked, 0);
+    EXPECT_EQ(QFontMetrics(place->font())
+                  .elidedText(place->text(), Qt::ElideRight, place->width())
+                  .back(),
+              QChar(0x2026));
 }
 
 } // namespace

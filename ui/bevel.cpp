@@ -2,9 +2,9 @@
 #include "ui/bevel.h"
 
 #include "ui/appearance.h"
+#include "ui/pixel_grid.h"
 
 #include <QPainter>
-#include <QPen>
 
 namespace quintor {
 
@@ -12,32 +12,21 @@ namespace {
 
 constexpr int bevelWidth = 2;
 
-void drawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft,
-              const QColor& bottomRight)
-{
-    painter.setPen(topLeft);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-}
-
 } // namespace
 
 void drawBevel(QPainter& painter, const QRect& rect, Relief relief)
 {
-    painter.save();
-    const QRect outer = rect;
-    const QRect inner = rect.adjusted(1, 1, -1, -1);
+    PixelGrid grid(painter);
+    const QRect outer = grid.snapped(rect);
+    const int w = grid.weight();
+    const QRect inner = outer.adjusted(w, w, -w, -w);
     if (relief == Relief::Raised) {
-        drawEdge(painter, outer, colour(layout::lit), colour(layout::deepShade));
-        drawEdge(painter, inner, colour(layout::halfLit), colour(layout::shade));
+        grid.edge(outer, colour(layout::lit), colour(layout::deepShade));
+        grid.edge(inner, colour(layout::halfLit), colour(layout::shade));
     } else {
-        drawEdge(painter, outer, colour(layout::shade), colour(layout::lit));
-        drawEdge(painter, inner, colour(layout::deepShade), colour(layout::halfLit));
+        grid.edge(outer, colour(layout::shade), colour(layout::lit));
+        grid.edge(inner, colour(layout::deepShade), colour(layout::halfLit));
     }
-    painter.restore();
 }
 
 QRect insideBevel(const QRect& rect)
@@ -45,15 +34,27 @@ QRect insideBevel(const QRect& rect)
     return rect.adjusted(bevelWidth, bevelWidth, -bevelWidth, -bevelWidth);
 }
 
+void drawOutline(QPainter& painter, const QRect& rect)
+{
+    PixelGrid grid(painter);
+    grid.outline(grid.snapped(rect), colour(layout::ink));
+}
+
 void drawFocusRect(QPainter& painter, const QRect& rect)
 {
-    painter.save();
-    QPen pen(colour(layout::ink));
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    painter.restore();
+    PixelGrid grid(painter);
+    const QRect r = grid.snapped(rect);
+    const int w = grid.weight();
+    const QColor ink = colour(layout::ink);
+    // Dots as wide as the line, one dot's width apart, all the way round.
+    for (int x = r.left(); x <= r.right(); x += 2 * w) {
+        grid.fill({x, r.top(), w, w}, ink);
+        grid.fill({x, r.bottom() - w + 1, w, w}, ink);
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2 * w) {
+        grid.fill({r.left(), y, w, w}, ink);
+        grid.fill({r.right() - w + 1, y, w, w}, ink);
+    }
 }
 
 } // namespace quintor

@@ -9,11 +9,14 @@ namespace quintor {
 
 enum class Relief { Raised, Sunken };
 
-// The classic two-line 3-D edge inside `rect`: light falls from the top left.
+// The classic two-line 3-D edge just inside `rect`: light falls from the top left.
 void drawBevel(QPainter& painter, const QRect& rect, Relief relief);
 
 // The inner rectangle a two-line bevel leaves free.
 [[nodiscard]] QRect insideBevel(const QRect& rect);
+
+// A closed one-line outline just inside `rect`.
+void drawOutline(QPainter& painter, const QRect& rect);
 
 // A dotted rectangle round whatever has the keyboard focus.
 void drawFocusRect(QPainter& painter, const QRect& rect);

@@ -2,6 +2,7 @@
 #include "ui/board_area.h"
 
 #include "ui/appearance.h"
+#include "ui/bevel.h"
 #include "ui/pictures.h"
 
 #include <QMouseEvent>
@@ -53,8 +54,7 @@ OutlineShape::OutlineShape(QWidget* parent) : QWidget(parent)
 void OutlineShape::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.setPen(colour(layout::ink));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawOutline(painter, rect());
 }
 
 } // namespace quintor

@@ -140,6 +140,11 @@ BoardWidgets buildBoard(QWidget& area)
             (*it)->raise();
         }
     }
+    // The name box's text stands on one line with its caption beside it.
+    const auto* nameCaption = area.findChild<BoardLabel*>(QStringLiteral("Label15"));
+    auto* nameBox = static_cast<TextBox*>(widgets.Text1);
+    nameBox->setBaseline(nameCaption->geometry().top() + nameCaption->baseline() -
+                         nameBox->geometry().top());
     return widgets;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/board_label.h"
 
 #include "ui/appearance.h"
+#include "ui/bevel.h"
 #include "ui/qt_text.h"
 
 #include <QPainter>
@@ -27,6 +28,11 @@ QRect BoardLabel::textBox() const
     return border_ ? rect().adjusted(1, 1, -1, -1) : rect();
 }
 
+int BoardLabel::baseline() const
+{
+    return captionOrigin(textBox(), QFontMetrics(font()), text_, align_).y();
+}
+
 QPoint captionOrigin(const QRect& box, const QFontMetrics& metrics, const QString& text,
                      layout::Align align)
 {
@@ -39,10 +45,10 @@ QPoint captionOrigin(const QRect& box, const QFontMetrics& metrics, const QStrin
 void BoardLabel::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.setPen(colour(layout::ink));
     if (border_) {
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        drawOutline(painter, rect());
     }
+    painter.setPen(colour(layout::ink));
     if (text_.isEmpty()) {
         return;
     }
@@ -52,7 +58,10 @@ void BoardLabel::paintEvent(QPaintEvent* /*event*/)
     if (wrap_) {
         painter.drawText(box, wrappedTextFlags, text_);
     } else {
-        painter.drawText(captionOrigin(box, QFontMetrics(font()), text_, align_), text_);
+        // A name longer than its place ends in an ellipsis rather than a letter cut in two.
+        const QFontMetrics metrics(font());
+        const QString shown = metrics.elidedText(text_, Qt::ElideRight, box.width());
+        painter.drawText(captionOrigin(box, metrics, shown, align_), shown);
     }
 }
 

@@ -20,6 +20,8 @@ class BoardLabel : public ClickTarget {
 
     // The area the text is laid out in: inside the border, if there is one.
     [[nodiscard]] QRect textBox() const;
+    // Where a single line of text stands, from the top of the label.
+    [[nodiscard]] int baseline() const;
     [[nodiscard]] bool wraps() const { return wrap_; }
     [[nodiscard]] layout::Align alignment() const { return align_; }
 

@@ -27,7 +27,10 @@ Quintor1::Quintor1(const std::filesystem::path& scoreDirectory, const QDir& soun
     : random_(std::move(random)), table_(scoreDirectory), game_(*this, *random_, table_),
       MMControl1(soundDirectory)
 {
-    hooks_.message = [this](const QString& text) { messageBox(text, this)->exec(); };
+    hooks_.message = [this](const QString& text) {
+        MessageBox box(text, this);
+        box.exec();
+    };
     hooks_.quit = [] { QCoreApplication::exit(0); };
     setObjectName(QStringLiteral("Quintor1"));
     setWindowTitle(qtText(layout::caption));

@@ -4,6 +4,7 @@
 #include "ui/appearance.h"
 #include "ui/bevel.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,6 +37,18 @@ void SSFrame::paintEvent(QPaintEvent* /*event*/)
     painter.setFont(font());
     painter.setPen(colour(layout::ink));
     painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+}
+
+void SSFrame::hideEvent(QHideEvent* event)
+{
+    // Qt would hand the focus on to the next button in the chain, often on another panel that
+    // is up, and mark it there although the player never moved to it.  A closing panel takes
+    // the focus with it instead.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused != nullptr && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    QWidget::hideEvent(event);
 }
 
 void SSFrame::mousePressEvent(QMouseEvent* event)

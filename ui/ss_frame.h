@@ -18,6 +18,7 @@ class SSFrame : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // The panel is solid: a click on its face goes no further.
     void mousePressEvent(QMouseEvent* event) override;
 

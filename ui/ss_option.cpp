@@ -3,8 +3,11 @@
 
 #include "ui/appearance.h"
 #include "ui/bevel.h"
+#include "ui/pixel_grid.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace quintor {
 
@@ -50,38 +53,48 @@ void SSOption::nextCheckState()
 void SSOption::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(indicatorRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-
-    // A sunken well: shadow on the upper left half, light on the lower right.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour(isDown() ? layout::face : layout::background));
-    painter.drawEllipse(ring);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colour(layout::shade), 1.0));
-    painter.drawArc(ring, 45 * 16, 180 * 16);
-    painter.setPen(QPen(colour(layout::lit), 1.0));
-    painter.drawArc(ring, 225 * 16, 180 * 16);
-    const QRectF well = ring.adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(colour(layout::deepShade), 1.0));
-    painter.drawArc(well, 45 * 16, 180 * 16);
-    painter.setPen(QPen(colour(layout::halfLit), 1.0));
-    painter.drawArc(well, 225 * 16, 180 * 16);
-
-    if (isChecked()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour(layout::ink));
-        const QPointF centre = ring.center();
-        painter.drawEllipse(centre, 2.5, 2.5);
+    {
+        PixelGrid grid(painter);
+        paintIndicator(grid, grid.snapped(indicatorRect()));
     }
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font());
     painter.setPen(colour(isEnabled() ? layout::ink : layout::shade));
     const QRect caption = captionRect();
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (hasFocus()) {
         drawFocusRect(painter, caption.adjusted(-1, 0, 1, 0) & rect());
+    }
+}
+
+// The round well is set pixel by pixel on the device's own grid: an antialiased circle this
+// small is a grey blur at 1x and leaves gaps where its arcs meet at other scales.  Each pixel
+// takes the ring its centre lies in; the anti-diagonal through the middle parts the shade on
+// the upper left from the light on the lower right.
+void SSOption::paintIndicator(PixelGrid& grid, const QRect& well) const
+{
+    const double radius = std::min(well.width(), well.height()) / 2.0;
+    const double line = grid.weight();
+    const double dot = 2.5 * grid.scale();
+    const QPointF centre = QRectF(well).center();
+    for (int y = well.top(); y <= well.bottom(); ++y) {
+        for (int x = well.left(); x <= well.right(); ++x) {
+            const double dx = x + 0.5 - centre.x();
+            const double dy = y + 0.5 - centre.y();
+            const double distance = std::hypot(dx, dy);
+            if (distance >= radius) {
+                continue;
+            }
+            const bool upperLeft = dx + dy < 0.0 || (dx + dy == 0.0 && dy < 0.0);
+            layout::Rgb shade = isDown() ? layout::face : layout::background;
+            if (distance >= radius - line) {
+                shade = upperLeft ? layout::shade : layout::lit;
+            } else if (distance >= radius - 2 * line) {
+                shade = upperLeft ? layout::deepShade : layout::halfLit;
+            } else if (isChecked() && distance < dot) {
+                shade = layout::ink;
+            }
+            grid.fill({x, y, 1, 1}, colour(shade));
+        }
     }
 }
 

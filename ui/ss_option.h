@@ -5,6 +5,8 @@
 
 namespace quintor {
 
+class PixelGrid;
+
 // A 3-D option button: a round sunken indicator with a dot in it while selected, and its
 // caption.  Once selected it stays selected: a click on it never clears it.
 class SSOption : public QAbstractButton {
@@ -19,6 +21,9 @@ class SSOption : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
     [[nodiscard]] bool hitButton(const QPoint& pos) const override;
     void nextCheckState() override;
+
+  private:
+    void paintIndicator(PixelGrid& grid, const QRect& well) const;
 };
 
 } // namespace quintor

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <algorithm>
 
 namespace quintor {
 
@@ -36,6 +37,15 @@ TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent)
     }
     setFrame(false);
     setTextMargins(3, 2, 3, 2);
+}
+
+void TextBox::setBaseline(int baseline)
+{
+    // The line edit keeps one pixel of its own above the text it lays out.
+    constexpr int ownMargin = 1;
+    const int top = std::max(0, baseline - QFontMetrics(font()).ascent() - ownMargin);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextMargins(textMargins().left(), top, textMargins().right(), 0);
 }
 
 void TextBox::paintEvent(QPaintEvent* event)

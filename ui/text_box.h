@@ -11,6 +11,9 @@ class TextBox : public QLineEdit {
   public:
     TextBox(const QString& text, QWidget* parent);
 
+    // Sets the text on the line `baseline` pixels below the top of the box.
+    void setBaseline(int baseline);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 };

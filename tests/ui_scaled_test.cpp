@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/message_box.h"
+#include "ui/ss_option.h"
+#include "ui_window.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace quintor::testing {
+
+namespace {
+
+// Run once for each screen scale the board must stay clean at (QT_SCALE_FACTOR).
+class ScaledBoardTest : public WindowTest {
+  protected:
+    static constexpr QRgb nothing = 0xffff00ff; // a colour the board never paints
+    static constexpr QRgb white = 0xffffffff;
+    static constexpr QRgb light = 0xffdfdfdf;
+    static constexpr QRgb grey = 0xff808080;
+    static constexpr QRgb black = 0xff000000;
+
+    [[nodiscard]] qreal ratio() const { return window->devicePixelRatioF(); }
+
+    // Device pixels in the thinnest line at this scale.
+    [[nodiscard]] int lineWeight() const
+    {
+        static const std::map<qreal, int> weights{{1.0, 1},  {1.25, 1}, {1.5, 1},
+                                                  {1.75, 2}, {2.0, 2},  {3.0, 3}};
+        const auto found = weights.find(ratio());
+        EXPECT_NE(found, weights.end()) << "no line weight known for scale " << ratio();
+        return found == weights.end() ? 1 : found->second;
+    }
+
+    // The widget (with what it holds) painted where it stands in the window, on a background
+    // it never paints: whatever is not that colour is the widget's own.
+    [[nodiscard]] QImage paintedAlone(QWidget* widget) const
+    {
+        QImage image(window->size() * ratio(), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio());
+        image.fill(nothing);
+        widget->render(&image, widget->mapTo(window.get(), QPoint(0, 0)), QRegion(),
+                       QWidget::DrawChildren);
+        return image;
+    }
+
+    [[nodiscard]] static QRect paintedArea(const QImage& image)
+    {
+        QRect area;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != nothing) {
+                    area |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return area;
+    }
+};
+
+// One band of an edge, outside in: the colour of its top and left sides, and of its bottom
+// and right sides.
+struct Band {
+    QRgb topLeft;
+    QRgb bottomRight;
+};
+
+struct Edged {
+    const char* control;
+    std::vector<Band> bands;
+};
+
+// Every band must run all the way round, `weight` pixels deep on every side, the shade taking
+// the two corners where lit and shaded sides meet: a side that is missing, or thicker than the
+// one opposite, fails.
+void expectClosedEvenEdge(const QImage& image, const QRect& area, const std::vector<Band>& bands,
+                          int weight)
+{
+    int depth = 0;
+    for (const Band& band : bands) {
+        const QRect ring = area.adjusted(depth, depth, -depth, -depth);
+        int wrong = 0;
+        for (int d = 0; d < weight; ++d) {
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const QRgb top = x > ring.right() - weight ? band.bottomRight : band.topLeft;
+                wrong += image.pixel(x, ring.top() + d) != top;
+                wrong += image.pixel(x, ring.bottom() - d) != band.bottomRight;
+            }
+            for (int y = ring.top(); y <= ring.bottom(); ++y) {
+                const QRgb left = y > ring.bottom() - weight ? band.bottomRight : band.topLeft;
+                wrong += image.pixel(ring.left() + d, y) != left;
+                wrong += image.pixel(ring.right() - d, y) != band.bottomRight;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels off band " << depth / weight;
+        // The pixel just inside the band is no longer part of it on any side.
+        const QRect inside = ring.adjusted(weight, weight, -weight, -weight);
+        const QPoint middle = inside.center();
+        EXPECT_NE(image.pixel(middle.x(), inside.top()), band.topLeft) << "top too thick";
+        EXPECT_NE(image.pixel(inside.left(), middle.y()), band.topLeft) << "left too thick";
+        EXPECT_NE(image.pixel(middle.x(), inside.bottom()), band.bottomRight) << "bottom too thick";
+        EXPECT_NE(image.pixel(inside.right(), middle.y()), band.bottomRight) << "right too thick";
+        depth += weight;
+    }
+}
+
+TEST_F(ScaledBoardTest, outlinesAndBevelsAreClosedAndEvenOnTheDevicePixels)
+{
+    const Band outline{black, black};
+    const std::vector<Band> raised{{white, black}, {light, grey}};
+    const std::vector<Band> sunken{{grey, white}, {black, light}};
+    std::vector<Edged> cases{{"Scorelabel", {outline}}, {"Playoptions", raised},
+                             {"Command3D1", raised},    {"Text1", sunken},
+                             {"highscores", raised},    {"Command1", raised}};
+    for (const char* box : {"ones", "twos", "threes", "fours", "fives", "sixs", "full", "fourkind",
+                            "sm", "lg", "quintor", "choice"}) {
+        cases.push_back({box, {outline}});
+    }
+    trigger(QStringLiteral("mnu_scores"));
+    for (const Edged& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* widget = control(QString::fromLatin1(c.control));
+        const QImage image = paintedAlone(widget);
+        const QRect area = paintedArea(image);
+        const QSizeF expected = QSizeF(widget->size()) * ratio();
+        EXPECT_LE(std::abs(area.width() - expected.width()), 1.0);
+        EXPECT_LE(std::abs(area.height() - expected.height()), 1.0);
+        if (ratio() == std::round(ratio())) {
+            EXPECT_EQ(QSizeF(area.size()), expected);
+        }
+        expectClosedEvenEdge(image, area, c.bands, lineWeight());
+    }
+}
+
+TEST_F(ScaledBoardTest, theOptionButtonsRingIsCrispWholeAndRound)
+{
+    auto* option = control<SSOption>(QStringLiteral("op1"));
+    const QImage image = paintedAlone(option);
+    const QRectF logical(option->mapTo(window.get(), option->indicatorRect().topLeft()),
+                         option->indicatorRect().size());
+    const QRect around =
+        QRectF(logical.topLeft() * ratio(), logical.size() * ratio()).toAlignedRect();
+    QImage well = image.copy(around.adjusted(-1, -1, 1, 1));
+    const QRect ring = paintedArea(well);
+    well = well.copy(ring);
+    ASSERT_EQ(ring.width(), ring.height());
+
+    const std::set<QRgb> palette{white, light, grey, black, 0xffc0c0c0, nothing};
+    int blends = 0;
+    int shapeFaults = 0;
+    int openings = 0;
+    const int n = well.width();
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const QRgb pixel = well.pixel(x, y);
+            blends += palette.count(pixel) == 0;
+            const bool painted = pixel != nothing;
+            // The same outline seen mirrored both ways and turned a quarter.
+            for (const QPoint mirror : {QPoint(n - 1 - x, y), QPoint(x, n - 1 - y), QPoint(y, x)}) {
+                shapeFaults += painted != (well.pixel(mirror) != nothing);
+            }
+            // Wherever the well meets the outside, it is the ring that meets it.
+            const bool onRim =
+                painted && (x == 0 || y == 0 || x == n - 1 || y == n - 1 ||
+                            well.pixel(x - 1, y) == nothing || well.pixel(x + 1, y) == nothing ||
+                            well.pixel(x, y - 1) == nothing || well.pixel(x, y + 1) == nothing);
+            openings += onRim && pixel != grey && pixel != white;
+        }
+    }
+    EXPECT_EQ(blends, 0) << "blurred pixels";
+    EXPECT_EQ(shapeFaults, 0) << "the ring is not round";
+    EXPECT_EQ(openings, 0) << "the ring has a gap";
+    // Selected: a dark dot in the middle.
+    EXPECT_EQ(well.pixel(n / 2, n / 2), black);
+}
+
+TEST_F(ScaledBoardTest, everyMessageBoxIsPlainFitsTheWindowAndStandsCentredOverIt)
+{
+    for (const char* text :
+         {"You must score now!", "No dice in the cup!", "Thanks for playing!",
+          "The high-score table could not be saved.",
+          "Orvel's Quintor is freeware.  You are welcome to copy it and share it with your "
+          "friends.  If it brings you a smile, the note at the top left of the board tells how "
+          "to help, and the address on its right is where to write."}) {
+        SCOPED_TRACE(text);
+        MessageBox box(QString::fromUtf8(text), window.get());
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(box.isModal());
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Orvel's Quintor"));
+        EXPECT_EQ(box.findChildren<QPushButton*>().size(), 1);
+        EXPECT_EQ(box.okButton().text(), QStringLiteral("OK"));
+        EXPECT_TRUE(box.okButton().icon().isNull());
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            EXPECT_TRUE(label == &box.textLabel() || !label->isVisible());
+            EXPECT_TRUE(label->pixmap().isNull());
+        }
+        EXPECT_EQ(box.textLabel().text(), QString::fromUtf8(text));
+        EXPECT_LE(box.frameGeometry().width(), window->frameGeometry().width());
+        const QRect label = box.textLabel().geometry();
+        EXPECT_EQ(label.left(), box.width() - 1 - label.right()) << "uneven side margins";
+        const QPoint offCentre = box.frameGeometry().center() - window->frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2);
+    }
+}
+
+} // namespace
+
+} // namespace quintor::testing
