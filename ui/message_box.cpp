@@ -19,6 +19,8 @@ constexpr int margin = 14;  // round the text and the button alike
 constexpr int spacing = 14; // between the text and the button
 // Keeps a wrapped box clear of the edges of the window it stands over.
 constexpr int clearance = 2 * 20;
+// Beside the caption, the title bar holds the window's icon and its close button.
+constexpr int titleBarExtras = 150;
 
 } // namespace
 
@@ -42,6 +44,16 @@ MessageBox::MessageBox(const QString& text, QWidget* parent)
     if (natural > widest) {
         text_->setWordWrap(true);
         text_->setFixedWidth(widest);
+    }
+    // A short text stands centred in a box as wide as its caption, so that the title bar
+    // does not cut the caption short.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int captionWidth =
+        QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarExtras;
+    if (natural < captionWidth - 2 * margin) {
+        text_->setAlignment(Qt::AlignCenter);
+        text_->setFixedWidth(std::min(captionWidth - 2 * margin, widest));
     }
 
     ok_->setDefault(true);
