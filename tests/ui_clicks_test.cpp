@@ -33,12 +33,20 @@ TEST_F(ClickTest, cupThrowsTheDiceOnceTheBoardIsFree)
     EXPECT_FALSE(control(QStringLiteral("blocker"))->isVisible());
     rollOnto({6, 5, 4, 3, 2});
     EXPECT_EQ(state().rollNumber, 2);
-    for (std::size_t k = 1; k <= diceCount; ++k) {
-        SCOPED_TRACE(k);
-        const auto* die = control<BoardImage>(QStringLiteral("die%1").arg(k));
+    struct Case {
+        const char* die;
+        layout::Picture picture;
+        int face;
+    };
+    for (const Case& c :
+         {Case{"die1", layout::Picture::Face6, 6}, Case{"die2", layout::Picture::Face5, 5},
+          Case{"die3", layout::Picture::Face4, 4}, Case{"die4", layout::Picture::Face3, 3},
+          Case{"die5", layout::Picture::Face2, 2}}) {
+        SCOPED_TRACE(c.die);
+        const auto* die = control<BoardImage>(QString::fromLatin1(c.die));
         EXPECT_TRUE(die->isVisible());
-        EXPECT_EQ(die->picture(), layout::facePicture(6 - static_cast<int>(k)));
-        EXPECT_EQ(state().faceValue(k), 7 - static_cast<int>(k));
+        EXPECT_EQ(die->picture(), c.picture);
+        EXPECT_EQ(state().faceValue(static_cast<std::size_t>(c.die[3] - '0')), c.face);
     }
     EXPECT_TRUE(messages.empty());
 }

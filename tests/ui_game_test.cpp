@@ -89,7 +89,7 @@ TEST_F(WholeGameTest, aTableThatCannotBeSavedIsToldInAMessageAndStillShown)
     std::filesystem::remove_all(dir);
     const int total = playWholeGame();
     ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0].toStdString(), tableNotSaved);
+    EXPECT_EQ(messages[0], QStringLiteral("The high-score table could not be saved."));
     EXPECT_TRUE(control(QStringLiteral("highscores"))->isVisible());
     EXPECT_EQ(caption(QStringLiteral("scores(0)")), QString::number(total));
     EXPECT_EQ(caption(QStringLiteral("high(0)")), QStringLiteral("Player 1"));

@@ -24,41 +24,77 @@ using layout::Kind;
     return control.kind != Kind::FaceStore && control.kind != Kind::Multimedia;
 }
 
-[[nodiscard]] QString containerName(layout::Container container)
-{
-    switch (container) {
-    case layout::Container::How:
-        return QStringLiteral("how");
-    case layout::Container::Abt:
-        return QStringLiteral("abt");
-    case layout::Container::Playoptions:
-        return QStringLiteral("Playoptions");
-    case layout::Container::Highscores:
-        return QStringLiteral("highscores");
-    case layout::Container::Board:
-        break;
-    }
-    return QStringLiteral("board");
-}
-
 class LayoutTest : public WindowTest {};
 
 TEST_F(LayoutTest, everyControlStandsInItsContainerWhereTheLayoutPutsIt)
 {
-    for (const Control& entry : layout::controls) {
-        if (!hasWidget(entry)) {
-            continue;
-        }
-        SCOPED_TRACE(std::string(entry.name));
-        QWidget* widget = control(text(entry.name));
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget()->objectName(), containerName(entry.container));
-        // The game centres Play Options at the start; everything else stands as laid out.
-        const Rect expected =
-            entry.name == "Playoptions" ? board().Playoptions.rect : layout::startRect(entry);
-        EXPECT_EQ(widget->geometry(), pixelRect(expected));
-        EXPECT_EQ(!widget->isHidden(), entry.shownAtStart);
+    struct Case {
+        std::string control;
+        const char* container;
+        QRect pixels;
+        bool shown = true;
+    };
+    // The layout in pixels, at 15 twips a pixel.  Play Options is centred on the window at
+    // the start, so only its size is laid out.
+    std::vector<Case> cases{
+        {"how", "board", {128, 416, 417, 337}, false},
+        {"abt", "board", {128, 320, 225, 193}, false},
+        {"highscores", "board", {24, 376, 329, 209}, false},
+        {"blocker", "board", {0, 0, 497, 417}},
+        {"Scorelabel", "board", {384, 360, 97, 41}},
+        {"Label14", "board", {272, 368, 105, 25}},
+        {"Label1", "board", {280, 16, 193, 25}},
+        {"die1", "board", {16, 192, 41, 41}},
+        {"die2", "board", {64, 192, 41, 41}},
+        {"die3", "board", {112, 192, 41, 41}},
+        {"die4", "board", {160, 192, 41, 41}},
+        {"die5", "board", {208, 192, 41, 41}},
+        {"Scorecard", "board", {264, 0, 224, 414}},
+        {"cup", "board", {64, 280, 135, 137}},
+        {"Command3D2", "how", {120, 296, 185, 33}},
+        {"Shape1", "how", {16, 48, 385, 241}},
+        {"Label19", "how", {24, 72, 369, 193}},
+        {"Command2", "abt", {64, 168, 89, 17}},
+        {"Image4", "abt", {80, 120, 32, 32}},
+        {"Image3", "abt", {80, 88, 32, 32}},
+        {"Image2", "abt", {112, 88, 32, 32}},
+        {"Image1", "abt", {112, 120, 32, 32}},
+        {"Label17", "abt", {64, 64, 97, 17}},
+        {"Label16", "abt", {72, 40, 97, 17}},
+        {"Text1", "Playoptions", {184, 32, 129, 25}},
+        {"Command3D1", "Playoptions", {128, 160, 113, 25}},
+        {"op1", "Playoptions", {136, 96, 89, 17}},
+        {"Label15", "Playoptions", {64, 32, 97, 17}},
+        {"Command1", "highscores", {104, 184, 105, 17}},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const std::string place = "(" + std::to_string(i) + ")";
+        cases.push_back({"high" + place, "highscores", {16, 40 + 32 * i, i == 0 ? 201 : 209, 17}});
+        cases.push_back({"scores" + place, "highscores", {216, 40 + 32 * i, 89, 17}});
     }
+    // The scorecard from the top: each row's label and its score box.
+    const std::vector<std::pair<const char*, const char*>> rows{
+        {"Label2", "quintor"}, {"Label3", "lg"},    {"Label4", "sm"},    {"Label5", "fourkind"},
+        {"Label6", "full"},    {"Label7", "sixs"},  {"Label8", "fives"}, {"Label9", "fours"},
+        {"Label10", "threes"}, {"Label11", "twos"}, {"Label12", "ones"}, {"Label13", "choice"}};
+    int top = 64;
+    for (const auto& [label, box] : rows) {
+        cases.push_back({label, "board", {272, top, 81, 17}});
+        cases.push_back({box, "board", {400, top, 81, 17}});
+        top += 24;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const QWidget* widget = control(QString::fromStdString(c.control));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.container));
+        EXPECT_EQ(widget->geometry(), c.pixels);
+        EXPECT_EQ(!widget->isHidden(), c.shown);
+    }
+    const QWidget* playOptions = control(QStringLiteral("Playoptions"));
+    EXPECT_EQ(playOptions->size(), QSize(369, 209));
+    EXPECT_EQ(playOptions->parentWidget()->objectName(), QStringLiteral("board"));
+    EXPECT_TRUE(playOptions->isVisible());
 }
 
 TEST_F(LayoutTest, controlsTheGameMovesStartWhereTheGamesBoardHasThem)
