@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/appearance.h"
 #include "ui/layout.h"
+#include "ui/ss_frame.h"
 #include "ui_window.h"
 
+#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QScreen>
@@ -95,6 +97,50 @@ TEST_F(LayoutTest, everyControlStandsInItsContainerWhereTheLayoutPutsIt)
     EXPECT_EQ(playOptions->size(), QSize(369, 209));
     EXPECT_EQ(playOptions->parentWidget()->objectName(), QStringLiteral("board"));
     EXPECT_TRUE(playOptions->isVisible());
+}
+
+TEST_F(LayoutTest, everyCaptionReadsAsThePlayerSeesIt)
+{
+    const std::vector<std::pair<const char*, const char*>> labels{{"Label1", "Orvel's Quintor"},
+                                                                  {"Label2", "Quintor"},
+                                                                  {"Label3", "Large Straight"},
+                                                                  {"Label4", "Small Straight"},
+                                                                  {"Label5", "Four of a Kind"},
+                                                                  {"Label6", "Full House"},
+                                                                  {"Label7", "Sixes"},
+                                                                  {"Label8", "Fives"},
+                                                                  {"Label9", "Fours"},
+                                                                  {"Label10", "Threes"},
+                                                                  {"Label11", "Twos"},
+                                                                  {"Label12", "Ones"},
+                                                                  {"Label13", "Choice"},
+                                                                  {"Label14", "Total Score:"},
+                                                                  {"Label15", "Player 1's Name:"},
+                                                                  {"Label16", "Orvel's Quintor "},
+                                                                  {"Label17", "Ver. 1.00"},
+                                                                  {"Scorelabel", "0"}};
+    for (const auto& [name, text] : labels) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(caption(QString::fromLatin1(name)), QString::fromUtf8(text));
+    }
+    const std::vector<std::pair<const char*, const char*>> buttons{{"Command1", "Okay "},
+                                                                   {"Command2", "Okay"},
+                                                                   {"Command3D1", "Okay"},
+                                                                   {"Command3D2", "Game on !"},
+                                                                   {"op1", "One Player"}};
+    for (const auto& [name, text] : buttons) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(control<QAbstractButton>(QString::fromLatin1(name))->text(),
+                  QString::fromUtf8(text));
+    }
+    const std::vector<std::pair<const char*, const char*>> panels{{"how", "How to play"},
+                                                                  {"abt", "About Orvel's Quintor"},
+                                                                  {"Playoptions", "Play Options"},
+                                                                  {"highscores", "High Scores"}};
+    for (const auto& [name, text] : panels) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(control<SSFrame>(QString::fromLatin1(name))->caption(), QString::fromUtf8(text));
+    }
 }
 
 TEST_F(LayoutTest, controlsTheGameMovesStartWhereTheGamesBoardHasThem)
