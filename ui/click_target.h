@@ -6,7 +6,9 @@
 namespace quintor {
 
 // A windowless control of the board that may answer a click: a press and a release over it.
-// A double click counts as one click, as the board has always taken it.
+// A double click counts as one click: the game answers clicks only, and a second press
+// quick enough to be a double click would otherwise roll again or throw a die back by
+// accident.
 class ClickTarget : public QWidget {
     Q_OBJECT
   public:

@@ -29,7 +29,8 @@ inline constexpr Rgb selection{0, 0, 128};      // selected text in the name box
 
 // The faces the board was designed for are not on Linux; these stand in for them, at a size
 // in pixels so that no dpi setting moves a caption out of its box.  The sans face is drawn
-// bold, as the board's texts always were.  The display face is heavy in its only weight, and
+// bold: the board's captions were laid out for a bold face, and a regular one leaves them
+// thin and short in their boxes.  The display face is heavy in its only weight, and
 // a bold made from it would run the apostrophe of the title into its "l"; a bold sans takes
 // its place where it is missing.  The menus and message boxes keep the desktop's plain
 // weight, but in the board's sans face: left to the desktop's own default, a system with

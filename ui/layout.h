@@ -10,9 +10,10 @@
 #include <optional>
 #include <string_view>
 
-// Every control of the board: where it stands (in twips, from its container's top-left),
-// what it says and how, and what lies above what.  Nothing else in the program places a
-// control.
+// Every control of the board: where it starts (in twips, from its container's top-left),
+// what it says and how, and what lies above what.  The controls the game moves (the cup, the
+// dice, the panels and their cover) take their places from the game's board once it starts;
+// no other code places a control.
 namespace quintor::layout {
 
 // ---- The main window ---------------------------------------------------------------------

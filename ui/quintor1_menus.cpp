@@ -43,7 +43,8 @@ QMenu& addMenu(QMenuBar& bar, const char* title, const char* name)
 void Quintor1::setupMenus()
 {
     QMenuBar& bar = *menuBar();
-    // Inside the window, where the board has always had it, on every desktop.
+    // Inside the window on every desktop: the board's size and centring count the menu bar
+    // as part of the window, which a global menu would take away.
     bar.setNativeMenuBar(false);
     bar.setFont(qtFont(layout::Font::Menu));
 
