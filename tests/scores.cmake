@@ -7,8 +7,15 @@ add_executable(scores_tests
     scores_refusing_test.cpp
     scores_directory_test.cpp
     scores_pair_test.cpp
-    scores_crash_test.cpp)
+    scores_crash_test.cpp
+    scores_fault_test.cpp)
 target_link_libraries(scores_tests PRIVATE quintor_scores GTest::gtest_main)
+
+# Traced and broken at each of its system calls by the fault test.
+add_executable(scores_saver scores_saver_main.cpp)
+target_link_libraries(scores_saver PRIVATE quintor_scores)
+add_dependencies(scores_tests scores_saver)
+target_compile_definitions(scores_tests PRIVATE QUINTOR_SCORES_SAVER="$<TARGET_FILE:scores_saver>")
 # The kill and race loops are bounded; the time-out only stops a save that would hang.
 gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 
