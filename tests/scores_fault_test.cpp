@@ -2,12 +2,16 @@
 #include "scores/high_scores.h"
 #include "scores_temp_dir.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +36,12 @@ int run(const std::vector<std::string>& command)
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
+        // In a sanitized build: the leak checker refuses to run under a tracer.
+        const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            (sanitizer != nullptr ? std::string(sanitizer) + ":" : std::string{}) +
+            "detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         std::vector<char*> args;
         for (const std::string& word : command) {
             args.push_back(const_cast<char*>(word.c_str()));
@@ -50,13 +60,27 @@ int run(const std::vector<std::string>& command)
 struct Call {
     std::string name;
     int ordinal;
+    // Not on a descriptor that stood open before the save began, such as a sanitizer's own
+    // pipe: an error there is not the save's to handle.
+    bool ofTheSave;
 };
+
+std::optional<int> leadingNumber(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || (end != text.data() + text.size() && *end != ',' && *end != ')')) {
+        return {};
+    }
+    return value;
+}
 
 // The system calls of one save, in order, from a trace of the whole process.
 std::vector<Call> callsOfTheSave(const std::filesystem::path& trace)
 {
     std::ifstream in(trace);
     std::map<std::string, int> counts;
+    std::set<int> opened;
     std::vector<Call> calls;
     bool saving = false;
     for (std::string line; std::getline(in, line);) {
@@ -68,8 +92,20 @@ std::vector<Call> callsOfTheSave(const std::filesystem::path& trace)
         const int ordinal = ++counts[name];
         if (!saving) {
             saving = line.rfind("close(-1)", 0) == 0;
-        } else if (name != "exit_group") {
-            calls.push_back({name, ordinal});
+            continue;
+        }
+        if (name == "exit_group") {
+            continue;
+        }
+        const std::optional<int> descriptor =
+            leadingNumber(std::string_view(line).substr(open + 1));
+        calls.push_back({name, ordinal, !descriptor || opened.contains(*descriptor)});
+        if (const std::size_t result = line.rfind(" = ");
+            name == "openat" && result != std::string::npos) {
+            if (const auto fd = leadingNumber(std::string_view(line).substr(result + 3));
+                fd && *fd >= 0) {
+                opened.insert(*fd);
+            }
         }
     }
     return calls;
@@ -120,7 +156,7 @@ TEST_F(FaultTest, anIoErrorOrAKillAtAnySystemCallOfASaveLeavesTheOldPairOrTheNew
     int failed = 0;
     for (const Call& call : calls) {
         for (const std::string fault : {"error=EIO", "signal=KILL"}) {
-            if (fault == "error=EIO" && !touchesFiles(call.name)) {
+            if (fault == "error=EIO" && !(call.ofTheSave && touchesFiles(call.name))) {
                 continue;
             }
             SCOPED_TRACE(fault + " at " + call.name + " #" + std::to_string(call.ordinal));
