@@ -108,8 +108,12 @@ StoredFile ScoreDirectory::read(std::string_view name, std::size_t limit) const
 
 bool ScoreDirectory::mayWrite(std::string_view name) const
 {
-    return isOpen() && ::faccessat(fd(), std::string(name).c_str(), W_OK,
-                                   AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    // A file without any write bit was frozen on purpose, and stays so also for a player
+    // whom the system would let write it all the same.
+    const auto status = look(name);
+    return status && (status->st_mode & 0222) != 0 &&
+           ::faccessat(fd(), std::string(name).c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) ==
+               0;
 }
 
 std::vector<std::string> ScoreDirectory::names() const

@@ -47,7 +47,8 @@ class ScoreDirectory {
     [[nodiscard]] std::optional<struct stat> look(std::string_view name) const;
 
     // Whether the player may write the file under `name`: a table file made read-only is not
-    // to be replaced, although the directory would let a rename through.
+    // to be replaced, although the directory would let a rename through.  A file with no
+    // write bit at all counts as read-only also for root.
     [[nodiscard]] bool mayWrite(std::string_view name) const;
 
     // Every name in the directory; empty when it cannot be listed.

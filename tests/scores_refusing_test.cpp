@@ -137,6 +137,21 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
     }
 }
 
+TEST_F(RefusingTest, aTableFileFrozenWithoutWriteBitsIsLeftAloneAlsoByRoot)
+{
+    for (const char* frozen : {"scores.dat", "names.dat"}) {
+        SCOPED_TRACE(frozen);
+        putPlayersTable();
+        fs::permissions(dir / frozen,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const auto before = snapshot(dir);
+        // In this process, whoever runs the tests: root too would be let through otherwise.
+        HighScores table(dir);
+        EXPECT_FALSE(table.updateTable(95, "N"));
+        EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
 TEST_F(RefusingTest, aFifoNamedLikeATableFileIsNeverOpened)
 {
     ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
