@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 
 PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
-            libgtest-dev libgmock-dev libbenchmark-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev

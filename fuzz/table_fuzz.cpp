@@ -23,15 +23,16 @@ void require(bool holds)
 }
 
 // Whatever a table file holds, reading it gives a table that is written back and read again
-// unchanged, so one bad file can never grow into an unreadable one.
+// as written (an empty score as 0), so one bad file can never grow into an unreadable one.
 void roundTrips(const HighScoreTable& table)
 {
+    const HighScoreTable written = asWritten(table);
     HighScoreTable again;
     readScores(scoresText(table), again);
     readNames(namesText(table), again);
     for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        require(again.tableScore(place) == table.tableScore(place));
-        require(again.tableName(place) == table.tableName(place));
+        require(again.tableScore(place) == written.tableScore(place));
+        require(again.tableName(place) == written.tableName(place));
     }
 }
 
@@ -65,6 +66,16 @@ void ranksStably(const HighScoreTable& read, int total)
     }
 }
 
+// A file cut by the read limit is only taken for what it holds when its five fields end
+// before the cut: then nothing after the cut can change them.
+void cutsOnlyAfterTheFields(std::string_view file)
+{
+    const std::string_view beginning = file.substr(0, file.size() / 2);
+    if (fieldsEnd(beginning)) {
+        require(readFields(beginning) == readFields(file));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -74,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readScores(file, table);
     readNames(file, table);
     roundTrips(table);
+    cutsOnlyAfterTheFields(file);
 
     int total = 0;
     for (std::size_t i = 0; i < std::min<std::size_t>(size, 2); ++i) {

@@ -25,17 +25,21 @@ std::size_t pastSeparator(std::string_view file, std::size_t at)
     return at + 1;
 }
 
-} // namespace
-
-std::array<Field, storedPlaces> readFields(std::string_view file)
-{
+struct Reading {
     std::array<Field, storedPlaces> fields{};
+    bool ended = false; // the fifth field's separator is in the text
+};
+
+Reading read(std::string_view file)
+{
+    Reading reading;
     std::size_t at = 0;
-    for (Field& field : fields) {
+    for (Field& field : reading.fields) {
         while (at < file.size() && isBlank(file[at])) {
             ++at;
         }
         if (at >= file.size()) {
+            reading.ended = false;
             break;
         }
         std::size_t separator = std::string_view::npos;
@@ -59,8 +63,21 @@ std::array<Field, storedPlaces> readFields(std::string_view file)
             }
         }
         at = pastSeparator(file, separator);
+        reading.ended = separator < file.size();
     }
-    return fields;
+    return reading;
+}
+
+} // namespace
+
+std::array<Field, storedPlaces> readFields(std::string_view file)
+{
+    return read(file).fields;
+}
+
+bool fieldsEnd(std::string_view text)
+{
+    return read(text).ended;
 }
 
 } // namespace quintor

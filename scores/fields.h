@@ -23,4 +23,8 @@ struct Field {
 // at the end of the file are empty.
 [[nodiscard]] std::array<Field, storedPlaces> readFields(std::string_view file);
 
+// Whether the fifth field ends within `text`, the beginning of a longer file: if not, the
+// rest of the file could change what the fields hold.
+[[nodiscard]] bool fieldsEnd(std::string_view text);
+
 } // namespace quintor

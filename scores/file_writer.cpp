@@ -16,11 +16,21 @@ namespace {
 // Enough tries to step round any number of leftovers of earlier crashes.
 constexpr int nameAttempts = 100;
 
+constexpr std::string_view letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t drawnLetters = 6;
+
+std::string hiddenPrefix(std::string_view target)
+{
+    std::string prefix = ".";
+    prefix += target;
+    prefix += '.';
+    return prefix;
+}
+
 // ".scores.dat.XXXXXX": hidden, beside its file, and never the name of anything the game reads.
 std::string hiddenName(std::string_view target)
 {
-    static constexpr std::string_view letters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     // Two copies of the game may save into one directory at once, so the pid goes into the
     // seed; O_EXCL or link() still refuses any name that is taken.  A forked process seeds its
     // own: with its parent's state it would draw the names its parent and every sibling draw,
@@ -34,10 +44,8 @@ std::string hiddenName(std::string_view target)
         seededIn = self;
     }
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    std::string name = ".";
-    name += target;
-    name += '.';
-    for (int i = 0; i < 6; ++i) {
+    std::string name = hiddenPrefix(target);
+    for (std::size_t i = 0; i < drawnLetters; ++i) {
         name += letters[pick(draw)];
     }
     return name;
@@ -69,6 +77,16 @@ void takeModeOf(const ScoreDirectory& dir, std::string_view target, int fd)
 }
 
 } // namespace
+
+bool isHiddenName(std::string_view name, std::string_view target)
+{
+    const std::string prefix = hiddenPrefix(target);
+    if (name.size() != prefix.size() + drawnLetters || name.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    name.remove_prefix(prefix.size());
+    return name.find_first_not_of(letters) == std::string_view::npos;
+}
 
 std::optional<std::string> FileWriter::writeTemporary(const ScoreDirectory& dir,
                                                       std::string_view target,

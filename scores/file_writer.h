@@ -9,6 +9,9 @@
 
 namespace quintor {
 
+// Whether `name` is one the writer draws for `target`: a temporary or a kept old file.
+[[nodiscard]] bool isHiddenName(std::string_view name, std::string_view target);
+
 // What stood under a file's name before a save replaced it, so that a failed save can put it
 // back.
 struct Previous {

@@ -8,29 +8,34 @@
 
 namespace quintor {
 
-HighScores::HighScores(std::filesystem::path directory)
+HighScores::HighScores(ScoreDirectory directory)
     : directory_(std::move(directory)), writer_(ownWriter_)
 {
 }
 
-HighScores::HighScores(std::filesystem::path directory, FileWriter& writer)
-    : directory_(std::move(directory)), writer_(writer)
+HighScores::HighScores(const std::filesystem::path& directory)
+    : HighScores(ScoreDirectory(directory))
+{
+}
+
+HighScores::HighScores(const std::filesystem::path& directory, FileWriter& writer)
+    : directory_(directory), writer_(writer)
 {
 }
 
 void HighScores::loadTable()
 {
-    readTable(directory_, table_);
+    readTable(directory_, table_, writer_);
 }
 
 bool HighScores::updateTable(int total, const std::optional<std::string>& name)
 {
-    loadTable();
-    // The table keeps the name as the file will hold it, so that what the panel shows now is
-    // what the next reading of the files gives.
-    Name entry = name ? Name{writableName(*name)} : Name{};
-    table_ = enterGame(std::move(table_), total, std::move(entry));
-    return writeTable(directory_, table_, writer_);
+    // The table keeps what the files will hold, so that what the panel shows now is what the
+    // next reading of the files gives.
+    return rewriteTable(
+        directory_, table_,
+        [&](HighScoreTable stored) { return asWritten(enterGame(std::move(stored), total, name)); },
+        writer_);
 }
 
 TablePlaces HighScores::places() const

@@ -3,6 +3,7 @@
 
 #include "game/host.h"
 #include "scores/file_writer.h"
+#include "scores/score_directory.h"
 #include "scores/table.h"
 
 #include <array>
@@ -15,12 +16,14 @@ namespace quintor {
 static_assert(std::tuple_size_v<decltype(TablePlaces::names)> == storedPlaces);
 static_assert(std::tuple_size_v<decltype(TablePlaces::scores)> == storedPlaces);
 
-// The table and its two files in one directory (the game gives its working directory).
+// The table and its two files in one directory, opened once (the game gives its working
+// directory).
 class HighScores : public HighScoreSide {
   public:
-    explicit HighScores(std::filesystem::path directory);
+    explicit HighScores(ScoreDirectory directory);
+    explicit HighScores(const std::filesystem::path& directory);
     // For tests that make a step of saving fail; `writer` must outlive this object.
-    HighScores(std::filesystem::path directory, FileWriter& writer);
+    HighScores(const std::filesystem::path& directory, FileWriter& writer);
     HighScores(const HighScores&) = delete;
     HighScores& operator=(const HighScores&) = delete;
 
@@ -32,7 +35,7 @@ class HighScores : public HighScoreSide {
     [[nodiscard]] const HighScoreTable& table() const { return table_; }
 
   private:
-    std::filesystem::path directory_;
+    ScoreDirectory directory_;
     FileWriter ownWriter_;
     FileWriter& writer_;
     HighScoreTable table_;

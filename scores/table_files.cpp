@@ -1,26 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/table_files.h"
 
+#include "scores/fields.h"
+#include "scores/pair_commit.h"
+#include "scores/table_lock.h"
 #include "scores/table_text.h"
 
 namespace quintor {
 
 namespace {
 
-// Puts back what stood under `target` before a save that went wrong half way.
-void restore(FileWriter& writer, const ScoreDirectory& dir, std::string_view target,
+// Puts back what stood under `target` before a save that went wrong half way.  False when
+// that cannot be done: the record then still lets the next reader finish the save instead.
+bool restore(FileWriter& writer, const ScoreDirectory& dir, std::string_view target,
              const Previous& previous)
 {
     if (previous.keptAs) {
         if (!writer.replace(dir, *previous.keptAs, target)) {
-            // The hidden name is now the only copy of the old table: better a leftover file
-            // than a lost one.
-            return;
+            return false;
         }
     } else if (!previous.existed) {
         writer.remove(dir, target);
+        if (dir.look(target)) {
+            return false;
+        }
     }
     writer.sync(dir);
+    return true;
 }
 
 void forget(FileWriter& writer, const ScoreDirectory& dir, const Previous& previous)
@@ -30,19 +36,81 @@ void forget(FileWriter& writer, const ScoreDirectory& dir, const Previous& previ
     }
 }
 
-} // namespace
-
-void readTable(const std::filesystem::path& directory, HighScoreTable& table)
+void removeAll(FileWriter& writer, const ScoreDirectory& dir, const PairNames& names)
 {
-    const ScoreDirectory dir(directory);
-    readScores(dir.read(scoresFile, tableFileLimit).value_or(std::string{}), table);
-    readNames(dir.read(namesFile, tableFileLimit).value_or(std::string{}), table);
+    for (const std::string& name : names) {
+        writer.remove(dir, name);
+    }
 }
 
-bool writeTable(const std::filesystem::path& directory, const HighScoreTable& table,
-                FileWriter& writer)
+// The text of one file for reading, and whether a save may replace that file.
+struct Stored {
+    std::string text;
+    bool replaceable = true;
+};
+
+Stored readStored(const ScoreDirectory& dir, const std::string& name, std::string_view target)
 {
-    const ScoreDirectory dir(directory);
+    StoredFile file = dir.read(name, tableFileLimit);
+    switch (file.state) {
+    case StoredFile::State::absent:
+        return {};
+    case StoredFile::State::whole:
+        return {std::move(file.bytes), dir.mayWrite(target)};
+    case StoredFile::State::cut:
+        // What follows the fifth field may be cut off, but not the fields themselves.
+        if (fieldsEnd(file.bytes)) {
+            return {std::move(file.bytes), dir.mayWrite(target)};
+        }
+        return {{}, false};
+    case StoredFile::State::unreadable:
+        break;
+    }
+    return {{}, false};
+}
+
+// Places 1 to 5 from the files; true when both may be replaced.
+bool readPair(const ScoreDirectory& dir, HighScoreTable& table)
+{
+    const PairNames names = currentFiles(dir);
+    const Stored scores = readStored(dir, names[0], scoresFile);
+    const Stored namesText = readStored(dir, names[1], namesFile);
+    readScores(scores.text, table);
+    readNames(namesText.text, table);
+    return scores.replaceable && namesText.replaceable;
+}
+
+} // namespace
+
+void readTable(const ScoreDirectory& dir, HighScoreTable& table, FileWriter& writer)
+{
+    std::optional<TableLock> lock = TableLock::take(dir, TableLock::Kind::shared);
+    if (lock && commitPending(dir)) {
+        lock.reset();
+        lock = TableLock::take(dir, TableLock::Kind::exclusive);
+        if (lock) {
+            // Should this fail, the record still shows the reader which pair is the table.
+            (void)recover(dir, writer);
+        }
+    }
+    (void)readPair(dir, table);
+}
+
+bool rewriteTable(const ScoreDirectory& dir, HighScoreTable& table,
+                  const std::function<HighScoreTable(HighScoreTable)>& change, FileWriter& writer)
+{
+    const std::optional<TableLock> lock = TableLock::take(dir, TableLock::Kind::exclusive);
+    const bool recovered = lock && recover(dir, writer);
+    if (recovered) {
+        removeLeftovers(dir, writer);
+    }
+    const bool replaceable = readPair(dir, table);
+    table = change(std::move(table));
+    return recovered && replaceable && writeTable(dir, table, writer);
+}
+
+bool writeTable(const ScoreDirectory& dir, const HighScoreTable& table, FileWriter& writer)
+{
     if (!dir.isOpen()) {
         return false;
     }
@@ -55,26 +123,40 @@ bool writeTable(const std::filesystem::path& directory, const HighScoreTable& ta
         writer.remove(dir, *scores);
         return false;
     }
+    const PairNames temporaries{*scores, *names};
 
-    // Both new files are complete; only now is an old one replaced.  Each rename is atomic on
-    // its own, and the old scores file keeps a second name until the names file is in place
-    // too, so a failure between the two renames can still put the old table back.
+    // The old scores file keeps a second name until the names file is in place too, so that
+    // a failure between the two renames can still put the old table back; without it, the
+    // save does not go on.
     const Previous previous = writer.keep(dir, scoresFile);
+    if (previous.existed && !previous.keptAs) {
+        removeAll(writer, dir, temporaries);
+        return false;
+    }
+    if (!recordCommit(dir, writer, temporaries)) {
+        removeAll(writer, dir, temporaries);
+        forget(writer, dir, previous);
+        return false;
+    }
+    // The temporaries go before the record, so that a record left over never finds them.
     if (!writer.replace(dir, *scores, scoresFile)) {
-        writer.remove(dir, *scores);
-        writer.remove(dir, *names);
+        removeAll(writer, dir, temporaries);
+        dropCommit(dir, writer);
         forget(writer, dir, previous);
         return false;
     }
     if (!writer.replace(dir, *names, namesFile)) {
-        writer.remove(dir, *names);
-        restore(writer, dir, scoresFile, previous);
+        if (restore(writer, dir, scoresFile, previous)) {
+            writer.remove(dir, *names);
+            dropCommit(dir, writer);
+        }
         return false;
     }
-    forget(writer, dir, previous);
     // The new files are in place whether or not the directory reaches the disk this instant,
     // so a failing sync is not reported as a failed save.
     writer.sync(dir);
+    dropCommit(dir, writer);
+    forget(writer, dir, previous);
     return true;
 }
 

@@ -2,26 +2,37 @@
 #pragma once
 
 #include "scores/file_writer.h"
+#include "scores/score_directory.h"
 #include "scores/table.h"
 
 #include <cstddef>
-#include <filesystem>
+#include <functional>
 
 namespace quintor {
 
 // A table the game writes is a few hundred bytes; reading stops long before a file full of
-// junk could use up memory.  The rest of such a file is ignored like anything after the fifth
-// field.
+// junk could use up memory.  What stands after the fifth field is ignored, but a file whose
+// five fields do not end within the limit cannot be read whole, and is never replaced.
 inline constexpr std::size_t tableFileLimit = std::size_t{1} << 20;
 
-// Fills places 1 to 5 from the two files in `directory`.  A file that is missing (as on the
-// first run), unreadable or short gives empty places; nothing here ever fails.
-void readTable(const std::filesystem::path& directory, HighScoreTable& table);
+// Fills places 1 to 5 from the two files, under a shared lock, first finishing a save that
+// was interrupted where that can be done.  A file that is missing (as on the first run), short
+// or unreadable gives empty places; nothing here ever fails.
+void readTable(const ScoreDirectory& dir, HighScoreTable& table, FileWriter& writer);
 
-// Replaces both files with places 1 to 5.  Either both files are replaced, or (on false) both
-// old files stay exactly as they were, with no temporary file left behind.  A crash at any
-// moment leaves each file whole: its old or its new contents.
-[[nodiscard]] bool writeTable(const std::filesystem::path& directory, const HighScoreTable& table,
+// One finished game's save as one unit against crashes and other copies of the game: under
+// the exclusive lock it finishes or discards an interrupted save, removes leftovers, reads the
+// stored table, makes the new one with `change`, and replaces both files.  `table` is the new
+// table also when saving fails (so that the panel can show the game), which it does when the
+// lock is not free in time, or a stored file cannot be read whole or may not be written.
+[[nodiscard]] bool rewriteTable(const ScoreDirectory& dir, HighScoreTable& table,
+                                const std::function<HighScoreTable(HighScoreTable)>& change,
+                                FileWriter& writer);
+
+// Replaces both files with places 1 to 5, once the caller holds the exclusive lock.  Either
+// both files are replaced, or (on false) both old files stay exactly as they were.  A crash at
+// any moment leaves the old pair or the new one, which the next reader or save puts in place.
+[[nodiscard]] bool writeTable(const ScoreDirectory& dir, const HighScoreTable& table,
                               FileWriter& writer);
 
 } // namespace quintor

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace quintor {
 
@@ -58,6 +59,18 @@ std::string writableName(std::string name)
     return name;
 }
 
+HighScoreTable asWritten(HighScoreTable table)
+{
+    for (std::size_t place = 1; place <= storedPlaces; ++place) {
+        Score& score = table.tableScore(place);
+        score = score && *score >= 0 ? *score : 0;
+        if (Name& name = table.tableName(place)) {
+            name = writableName(std::move(*name));
+        }
+    }
+    return table;
+}
+
 std::string scoresText(const HighScoreTable& table)
 {
     std::string line;
@@ -65,9 +78,9 @@ std::string scoresText(const HighScoreTable& table)
         if (place > 1) {
             line += ',';
         }
-        if (const Score score = table.tableScore(place); score && *score >= 0) {
-            line += std::to_string(*score);
-        }
+        // The format is digits only, so an empty place is written as the 0 it sorts as.
+        const Score score = table.tableScore(place);
+        line += std::to_string(score && *score >= 0 ? *score : 0);
     }
     line += lineEnd;
     return line;

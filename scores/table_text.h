@@ -14,7 +14,7 @@ inline constexpr std::string_view namesFile = "names.dat";
 
 // A score is a bare field of decimal digits (trailing blanks allowed) that fits an int.
 // Anything else (text, quoted digits, a sign, a fraction, a number too large) is an empty
-// score: it sorts as 0 and is written back as an empty field, so junk never spreads.
+// score: it sorts as 0 and is written back as 0, so junk never spreads.
 [[nodiscard]] Score scoreOf(const Field& field);
 // The names file has no escape, so a quote inside a name would end it early and a line end
 // would split it: each quote becomes an apostrophe and each CR or LF a blank.
@@ -24,6 +24,10 @@ inline constexpr std::string_view namesFile = "names.dat";
 // have swept line ends into it, a bare field may hold a quote); an empty field is an empty
 // name.  So a table read is always written back as it was read.
 [[nodiscard]] Name nameOf(const Field& field);
+
+// Places 1 to 5 as the files hold them once written: an empty score is 0, a name in the
+// form the names file can hold.  An empty name stays empty.
+[[nodiscard]] HighScoreTable asWritten(HighScoreTable table);
 
 // Places 1 to 5 in the two formats, one line each, ended by CR LF.
 [[nodiscard]] std::string scoresText(const HighScoreTable& table);

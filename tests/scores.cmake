@@ -4,6 +4,27 @@ add_executable(scores_tests
     scores_text_test.cpp
     scores_reading_test.cpp
     scores_saving_test.cpp
-    scores_crash_test.cpp)
+    scores_refusing_test.cpp
+    scores_directory_test.cpp
+    scores_pair_test.cpp
+    scores_crash_test.cpp
+    scores_fault_test.cpp)
 target_link_libraries(scores_tests PRIVATE quintor_scores GTest::gtest_main)
-gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST)
+
+# Traced and broken at each of its system calls by the fault test.
+add_executable(scores_saver scores_saver_main.cpp)
+target_link_libraries(scores_saver PRIVATE quintor_scores)
+add_dependencies(scores_tests scores_saver)
+target_compile_definitions(scores_tests PRIVATE QUINTOR_SCORES_SAVER="$<TARGET_FILE:scores_saver>")
+# The kill and race loops are bounded; the time-out only stops a save that would hang.
+gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+
+# The game's own start-up in a working directory deleted before it starts: the game opens
+# normally (and its saves fail with the message) instead of aborting.
+if(QUINTOR_BUILD_BENCH)
+    add_test(NAME startsInADeletedWorkingDirectory
+             COMMAND sh -c "d=$(mktemp -d) && cd \"$d\" && rmdir \"$d\" && exec \"$0\""
+                     $<TARGET_FILE:startup>)
+    set_tests_properties(startsInADeletedWorkingDirectory PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
+endif()

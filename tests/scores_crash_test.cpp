@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/fields.h"
 #include "scores/file_writer.h"
+#include "scores/high_scores.h"
 #include "scores/table_files.h"
 #include "scores/table_text.h"
+#include "scores_player.h"
 #include "scores_temp_dir.h"
 
 #include <algorithm>
@@ -21,11 +22,14 @@ namespace quintor {
 namespace {
 
 using testing::contents;
+using testing::entries;
+using testing::put;
 
-constexpr int kills = 200;
+constexpr int kills = 1000;
+const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
 
-// The table of the n-th save: every place and name carries n, so a file can be traced back to
-// the one save that wrote it, and any mixture of two saves shows.
+// The table of the n-th save: every place and name carries n, so a pair of files can be traced
+// back to the one save that wrote it, and any mixture of two saves shows.
 HighScoreTable generation(int n)
 {
     HighScoreTable table;
@@ -36,30 +40,27 @@ HighScoreTable generation(int n)
     return table;
 }
 
-// The save that wrote exactly these scores-file bytes, if any save did.
-std::optional<int> scoresGeneration(const std::string& bytes)
+std::optional<int> generationOf(const HighScoreTable& table)
 {
-    const Score n = scoreOf(readFields(bytes)[0]);
-    if (n && scoresText(generation(*n)) == bytes) {
+    const Score n = table.tableScore(1);
+    if (n && generation(*n) == table) {
         return n;
     }
     return {};
 }
 
-std::optional<int> namesGeneration(const std::string& bytes)
+[[nodiscard]] bool saveGeneration(const ScoreDirectory& dir, int n, FileWriter& writer)
 {
-    const Field first = readFields(bytes)[0];
-    const std::string prefix = "player ";
-    if (first.text.rfind(prefix, 0) != 0) {
-        return {};
-    }
-    const Score n =
-        scoreOf({Field::Kind::bare,
-                 first.text.substr(prefix.size(), first.text.find(',') - prefix.size())});
-    if (n && namesText(generation(*n)) == bytes) {
-        return n;
-    }
-    return {};
+    HighScoreTable table;
+    return rewriteTable(
+        dir, table, [n](HighScoreTable) { return generation(n); }, writer);
+}
+
+HighScoreTable loaded(const std::filesystem::path& dir)
+{
+    HighScores table(dir);
+    table.loadTable();
+    return table.table();
 }
 
 [[noreturn]] void saveForever(const std::filesystem::path& dir, int from, pid_t parent)
@@ -68,11 +69,10 @@ std::optional<int> namesGeneration(const std::string& bytes)
     if (::getppid() != parent) {
         ::_exit(0); // the test died before the line above could tie this process to it
     }
+    const ScoreDirectory directory(dir);
     FileWriter writer;
     for (int n = from;;) {
-        // A save that fails leaves both old files, so the same table is tried again: going on
-        // to the next one would put the scores file two saves ahead of the names file.
-        if (writeTable(dir, generation(n), writer)) {
+        if (saveGeneration(directory, n, writer)) {
             ++n;
         }
     }
@@ -80,10 +80,10 @@ std::optional<int> namesGeneration(const std::string& bytes)
 
 class CrashTest : public testing::TempDirTest {};
 
-TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesEachFileWholeFromOneSave)
+TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesTheOldPairOrTheNewOneAndNoLeftoverAfterTheNext)
 {
     FileWriter writer;
-    ASSERT_TRUE(writeTable(dir, generation(0), writer));
+    ASSERT_TRUE(saveGeneration(ScoreDirectory(dir), 0, writer));
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -95,14 +95,13 @@ TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesEachFileWholeFromOneSave)
     constexpr std::chrono::microseconds longestRange{std::chrono::seconds(1)};
 
     const pid_t parent = ::getpid();
-    int newestScores = 0;
-    int newestNames = 0;
+    int newest = 0;
+    int killedMidSave = 0;
     for (int kill = 0; kill < kills; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Going on from the names file's save keeps the two files at most one apart.
-            saveForever(dir, newestNames + 1, parent);
+            saveForever(dir, newest + 1, parent);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(
             std::uniform_int_distribution<long>(0, longest.count())(draw)));
@@ -110,35 +109,163 @@ TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesEachFileWholeFromOneSave)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
+        if (entries(dir) != onlyTheTable) {
+            ++killedMidSave;
+        }
 
-        const std::optional<int> scores = scoresGeneration(contents(dir / "scores.dat"));
-        const std::optional<int> names = namesGeneration(contents(dir / "names.dat"));
-        ASSERT_TRUE(scores.has_value()) << "after kill " << kill;
-        ASSERT_TRUE(names.has_value()) << "after kill " << kill;
-        // The scores file is replaced first, so it is never behind the names file, and at
-        // most one save ahead of it.
-        ASSERT_TRUE(*scores == *names || *scores == *names + 1)
-            << "scores " << *scores << ", names " << *names;
-        ASSERT_GE(*scores, newestScores);
-        ASSERT_GE(*names, newestNames);
-        const int saved = *names - newestNames;
+        const std::optional<int> seen = generationOf(loaded(dir));
+        ASSERT_TRUE(seen.has_value()) << "a mixed table after kill " << kill;
+        ASSERT_GE(*seen, newest) << "after kill " << kill;
+        const int saved = *seen - newest;
         if (saved == 0) {
             longest = std::min(longest * 2, longestRange);
         } else if (saved >= 2) {
             longest = std::max(longest / 2, shortestRange);
         }
-        newestScores = *scores;
-        newestNames = *names;
 
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            const std::string name = entry.path().filename().string();
-            const bool leftover =
-                name.rfind(".scores.dat.", 0) == 0 || name.rfind(".names.dat.", 0) == 0;
-            ASSERT_TRUE(name == "scores.dat" || name == "names.dat" || leftover) << name;
+        newest = *seen + 1;
+        ASSERT_TRUE(saveGeneration(ScoreDirectory(dir), newest, writer));
+        ASSERT_EQ(entries(dir), onlyTheTable) << "after kill " << kill;
+        ASSERT_EQ(generationOf(loaded(dir)), newest);
+    }
+    // Otherwise every kill came between two saves, and the pair was never tested.
+    EXPECT_GT(killedMidSave, kills / 10);
+}
+
+// The real writer, except that the process ends at one chosen call as if killed there.
+class StoppingWriter : public FileWriter {
+  public:
+    static constexpr int stopped = 9;
+
+    explicit StoppingWriter(int stopAt) : stopAt_(stopAt) {}
+
+    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view target,
+                                              std::string_view bytes) override
+    {
+        step();
+        return FileWriter::writeTemporary(dir, target, bytes);
+    }
+    Previous keep(const ScoreDirectory& dir, std::string_view target) override
+    {
+        step();
+        return FileWriter::keep(dir, target);
+    }
+    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    {
+        step();
+        return FileWriter::replace(dir, from, to);
+    }
+    void remove(const ScoreDirectory& dir, std::string_view name) override
+    {
+        step();
+        FileWriter::remove(dir, name);
+    }
+    void sync(const ScoreDirectory& dir) override
+    {
+        step();
+        FileWriter::sync(dir);
+    }
+
+  private:
+    void step()
+    {
+        if (calls_++ == stopAt_) {
+            ::_exit(stopped);
         }
     }
-    // Otherwise every kill came before the first save and nothing was tried.
-    EXPECT_GT(newestNames, 0);
+
+    int stopAt_;
+    int calls_ = 0;
+};
+
+enum class Seen { oldPair, newPair, neither };
+
+class StoppedSaveTest : public testing::TempDirTest {
+  protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        // Readable by a player who may not write here, as a shared game directory is.
+        std::filesystem::permissions(
+            dir, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                     std::filesystem::perms::others_exec);
+    }
+
+    void putOldTable()
+    {
+        for (const std::string& name : entries(dir)) {
+            std::filesystem::remove(dir / name);
+        }
+        put(dir / "scores.dat", "100,90,80,70,60\r\n");
+        put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+    }
+
+    Seen seen(const HighScoreTable& table) const
+    {
+        if (table == oldTable) {
+            return Seen::oldPair;
+        }
+        return table == newTable ? Seen::newPair : Seen::neither;
+    }
+
+    HighScoreTable oldTable;
+    HighScoreTable newTable;
+};
+
+TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNext)
+{
+    putOldTable();
+    oldTable = loaded(dir);
+    newTable = asWritten(enterGame(oldTable, 95, "N"));
+    newTable.tableScore(6) = std::nullopt;
+    newTable.tableName(6) = std::nullopt;
+
+    int stopAt = 0;
+    for (;; ++stopAt) {
+        SCOPED_TRACE("stopped at call " + std::to_string(stopAt));
+        putOldTable();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StoppingWriter writer(stopAt);
+            HighScores table(dir, writer);
+            ::_exit(table.updateTable(95, "N") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(seen(loaded(dir)), Seen::newPair);
+            EXPECT_EQ(entries(dir), onlyTheTable);
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), StoppingWriter::stopped);
+
+        // A player who may not write here cannot finish the save, and still sees one pair.
+        if (!testing::runsAsRoot()) {
+            std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        }
+        const int readOnly = testing::asPlayer([this] {
+            HighScores table(dir);
+            table.loadTable();
+            return static_cast<int>(seen(table.table()));
+        });
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        const Seen afterwards = seen(loaded(dir));
+        EXPECT_NE(afterwards, Seen::neither);
+        EXPECT_EQ(readOnly, static_cast<int>(afterwards));
+
+        HighScores next(dir);
+        ASSERT_TRUE(next.updateTable(1, "later"));
+        EXPECT_EQ(entries(dir), onlyTheTable);
+        EXPECT_EQ(next.places().names[4], afterwards == Seen::newPair ? "D" : "E");
+    }
+    // Every step of a save was stopped once: two temporaries, the kept old file, the record
+    // and both renames at the least.
+    EXPECT_GT(stopAt, 6);
 }
 
 } // namespace

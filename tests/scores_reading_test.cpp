@@ -52,8 +52,8 @@ TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
          std::string("\0\x01\xff,7", 5),
          {.names = {std::string("\0\x01\xff", 3), "7", "", "", ""},
           .scores = {"", "7", "", "", ""}}},
-        {"a field of a few megabytes",
-         fewMegabytes,
+        {"a few megabytes after the fifth name",
+         std::nullopt,
          "\"A\",\"B\",\"C\",\"D\",\"E\"," + fewMegabytes,
          {.names = {"A", "B", "C", "D", "E"}, .scores = {}}},
         {"a few megabytes after the fifth field",
@@ -97,7 +97,7 @@ TEST_F(BadFilesTest, aLinkNamedLikeATableFileIsNeitherReadNorWrittenThrough)
 
     EXPECT_EQ(contents(outside / "elsewhere.dat"), "999,999,999,999,999\r\n");
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "scores.dat"));
-    EXPECT_EQ(contents(dir / "scores.dat"), "12,,,,\r\n");
+    EXPECT_EQ(contents(dir / "scores.dat"), "12,0,0,0,0\r\n");
 }
 
 TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
@@ -105,7 +105,8 @@ TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
     ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
     put(dir / "names.dat", "\"Ann\"\r\n");
     HighScoreTable table;
-    readTable(dir, table);
+    FileWriter writer;
+    readTable(ScoreDirectory(dir), table, writer);
     EXPECT_EQ(table.tableScore(1), std::nullopt);
     EXPECT_EQ(table.tableName(1), "Ann");
 }
@@ -114,7 +115,8 @@ TEST_F(BadFilesTest, aMissingDirectoryReadsAsAnEmptyTable)
 {
     HighScoreTable table;
     table.tableScore(1) = 5;
-    readTable(dir / "gone", table);
+    FileWriter writer;
+    readTable(ScoreDirectory(dir / "gone"), table, writer);
     EXPECT_EQ(table, HighScoreTable{});
 }
 

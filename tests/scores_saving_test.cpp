@@ -2,6 +2,7 @@
 #include "scores/file_writer.h"
 #include "scores/high_scores.h"
 #include "scores/table_files.h"
+#include "scores_player.h"
 #include "scores_temp_dir.h"
 
 #include <array>
@@ -21,7 +22,7 @@ using testing::contents;
 using testing::entries;
 using testing::put;
 
-enum class Step { firstTemporary, secondTemporary, keep, firstRename, secondRename };
+enum class Step { firstTemporary, secondTemporary, keep, record, firstRename, secondRename };
 
 // Does the real work, except that one chosen step fails as if the disk had filled up or the
 // file had vanished at that moment.
@@ -32,8 +33,8 @@ class FailingWriter : public FileWriter {
     std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view target,
                                               std::string_view bytes) override
     {
-        const Step step = temporaries_++ == 0 ? Step::firstTemporary : Step::secondTemporary;
-        if (step == failing_) {
+        if ((target == "scores.dat" && failing_ == Step::firstTemporary) ||
+            (target == "names.dat" && failing_ == Step::secondTemporary)) {
             return {};
         }
         return FileWriter::writeTemporary(dir, target, bytes);
@@ -47,9 +48,9 @@ class FailingWriter : public FileWriter {
     }
     bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
     {
-        const int call = renames_++;
-        if ((call == 0 && failing_ == Step::firstRename) ||
-            (call == 1 && failing_ == Step::secondRename)) {
+        if ((to == ".table.commit" && failing_ == Step::record) ||
+            (to == "scores.dat" && failing_ == Step::firstRename) ||
+            (to == "names.dat" && failing_ == Step::secondRename)) {
             return false;
         }
         return FileWriter::replace(dir, from, to);
@@ -57,8 +58,6 @@ class FailingWriter : public FileWriter {
 
   private:
     Step failing_;
-    int temporaries_ = 0;
-    int renames_ = 0;
 };
 
 // The real writer, noting the hidden names it chose.
@@ -103,6 +102,8 @@ TEST_F(SavingTest, aStepThatFailsLeavesBothOldFilesAndNoTemporaries)
     const std::vector<std::pair<std::string, Step>> failures = {
         {"the first temporary file", Step::firstTemporary},
         {"the second temporary file, once the first is complete", Step::secondTemporary},
+        {"a second name for the old scores file, to put it back by", Step::keep},
+        {"the record that the two new files belong together", Step::record},
         {"the rename of the first", Step::firstRename},
         {"the rename of the second, once the first is in place", Step::secondRename},
     };
@@ -115,15 +116,6 @@ TEST_F(SavingTest, aStepThatFailsLeavesBothOldFilesAndNoTemporaries)
         // The panel still shows the game just finished, though it could not be saved.
         EXPECT_EQ(table.places().names[1], "N");
     }
-}
-
-TEST_F(SavingTest, withoutASecondNameForTheOldFileASaveStillSucceeds)
-{
-    FailingWriter writer(Step::keep);
-    HighScores table(dir, writer);
-    EXPECT_TRUE(table.updateTable(95, "N"));
-    EXPECT_EQ(contents(dir / "scores.dat"), "100,95,90,80,70\r\n");
-    EXPECT_EQ(entries(dir), onlyTheTable);
 }
 
 TEST_F(SavingTest, aDirectoryInPlaceOfTheNamesFileUndoesTheScoresFile)
@@ -196,15 +188,18 @@ TEST_F(SavingTest, aDirectoryRemovedBetweenGamesIsReported)
 
 TEST_F(SavingTest, aReadOnlyDirectoryIsReported)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a read-only directory all the same";
+    for (const auto& name : entries(dir)) {
+        testing::giveToPlayer(dir / name);
     }
+    testing::giveToPlayer(dir);
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
                                           std::filesystem::perms::owner_exec);
-    HighScores table(dir);
-    const bool savedOk = table.updateTable(95, "N");
+    const int saved = testing::asPlayer([this] {
+        HighScores table(dir);
+        return table.updateTable(95, "N") ? 1 : 0;
+    });
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-    EXPECT_FALSE(savedOk);
+    EXPECT_EQ(saved, 0);
     expectOldTableUntouched();
 }
 

@@ -38,7 +38,8 @@ TEST(TableText, aSmallTableIsWrittenByteForByte)
     table.tableScore(6) = 1;
     table.tableName(6) = "never written";
 
-    EXPECT_EQ(scoresText(table), "100,90,,0,7\r\n");
+    // Only digits in the scores file: the empty third place is written as 0.
+    EXPECT_EQ(scoresText(table), "100,90,0,0,7\r\n");
     EXPECT_EQ(namesText(table), "\"Ann\",\"\",,\"Smith, Jo\",\"say 'hi'\"\r\n");
 }
 

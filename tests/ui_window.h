@@ -61,7 +61,7 @@ class WindowTest : public ::testing::Test {
         dir = pattern;
         auto owned = std::make_unique<ScriptRandom>();
         random = owned.get();
-        window = std::make_unique<Quintor1>(dir, QDir(QString::fromStdString(dir.string())),
+        window = std::make_unique<Quintor1>(ScoreDirectory(dir), QDir(QString::fromStdString(dir.string())),
                                             std::move(owned));
         window->hooks().message = [this](const QString& text) { messages.push_back(text); };
         window->hooks().quit = [this] { ++quits; };

@@ -4,7 +4,6 @@
 #include "ui/window_icon.h"
 
 #include <QDir>
-#include <filesystem>
 
 namespace quintor {
 
@@ -15,7 +14,9 @@ std::unique_ptr<Quintor1> launch(QApplication& app)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelgames.Quintor"));
     app.setWindowIcon(windowIcon());
 
-    auto window = std::make_unique<Quintor1>(std::filesystem::current_path(), QDir::current());
+    // Opened once: the table stays in the directory the game was started in, even if that is
+    // moved or deleted while the game runs.
+    auto window = std::make_unique<Quintor1>(ScoreDirectory::working(), QDir::current());
     window->open();
     window->loadSoundsAfterFirstFrame();
     return window;

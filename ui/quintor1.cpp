@@ -22,9 +22,9 @@
 
 namespace quintor {
 
-Quintor1::Quintor1(const std::filesystem::path& scoreDirectory, const QDir& soundDirectory,
+Quintor1::Quintor1(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
                    std::unique_ptr<Random> random)
-    : random_(std::move(random)), table_(scoreDirectory), game_(*this, *random_, table_),
+    : random_(std::move(random)), table_(std::move(scoreDirectory)), game_(*this, *random_, table_),
       MMControl1(soundDirectory)
 {
     hooks_.message = [this](const QString& text) {

@@ -37,7 +37,7 @@ class Quintor1 : public QMainWindow, private Host {
 
     // The high-score files live in `scoreDirectory`, the sound files are looked for in
     // `soundDirectory`.
-    Quintor1(const std::filesystem::path& scoreDirectory, const QDir& soundDirectory,
+    Quintor1(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
              std::unique_ptr<Random> random = std::make_unique<ClockRandom>());
     ~Quintor1() override;
     Quintor1(const Quintor1&) = delete;

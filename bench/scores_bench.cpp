@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The end of a game's save (lock, recovery check, leftovers, two files, record, syncs) and
+// the reading of the table, on the local disk and in memory, where a sync costs nothing and
+// what is left is the save's own work.
+#include "scores/high_scores.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace quintor {
+namespace {
+
+// A directory of its own under `parent`, holding a full table, removed at the end.
+class TableDir {
+  public:
+    explicit TableDir(const std::filesystem::path& parent)
+    {
+        std::string pattern = parent / "quintor-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            HighScores table(path_);
+            for (int total = 100; total < 105; ++total) {
+                ok_ = table.updateTable(total, "Player " + std::to_string(total));
+            }
+        }
+    }
+    ~TableDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TableDir(const TableDir&) = delete;
+    TableDir& operator=(const TableDir&) = delete;
+
+    [[nodiscard]] bool ok() const { return ok_; }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    bool ok_ = false;
+};
+
+std::filesystem::path parentOf(int place)
+{
+    // tmpfs keeps no disk, so its syncs return at once.
+    return place == 0 ? std::filesystem::temp_directory_path() : std::filesystem::path("/dev/shm");
+}
+
+void endOfGameSave(benchmark::State& state)
+{
+    const TableDir dir(parentOf(static_cast<int>(state.range(0))));
+    HighScores table(dir.path());
+    if (!dir.ok()) {
+        state.SkipWithError("no table directory");
+        return;
+    }
+    for (auto _ : state) {
+        // Below the fifth place, so the table stays the same size from one save to the next.
+        if (!table.updateTable(1, "N")) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+}
+BENCHMARK(endOfGameSave)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void loadTable(benchmark::State& state)
+{
+    const TableDir dir(parentOf(static_cast<int>(state.range(0))));
+    HighScores table(dir.path());
+    for (auto _ : state) {
+        table.loadTable();
+        benchmark::DoNotOptimize(table.table());
+    }
+}
+BENCHMARK(loadTable)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quintor

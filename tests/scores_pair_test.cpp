@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scores/high_scores.h"
+#include "scores_temp_dir.h"
+
+#include <array>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quintor {
+namespace {
+
+using testing::contents;
+using testing::entries;
+using testing::put;
+
+const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
+
+class TogetherTest : public testing::TempDirTest {};
+
+TEST_F(TogetherTest, copiesOfTheGameFinishingAtTheSameInstantAllEnterTheTable)
+{
+    struct Race {
+        int copies;
+        int rounds;
+    };
+    for (const Race race : {Race{2, 200}, Race{3, 50}}) {
+        SCOPED_TRACE(std::to_string(race.copies) + " copies");
+        for (int round = 0; round < race.rounds; ++round) {
+            std::filesystem::remove(dir / "scores.dat");
+            std::filesystem::remove(dir / "names.dat");
+            // Every copy waits for the pipe to close, so that all of them start at once.
+            std::array<int, 2> start{};
+            ASSERT_EQ(::pipe(start.data()), 0);
+            std::vector<pid_t> children;
+            for (int copy = 0; copy < race.copies; ++copy) {
+                const pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    ::close(start[1]);
+                    char none = 0;
+                    [[maybe_unused]] const ssize_t released = ::read(start[0], &none, 1);
+                    HighScores table(dir);
+                    ::_exit(table.updateTable(10 + copy, "copy " + std::to_string(copy)) ? 0 : 1);
+                }
+                children.push_back(child);
+            }
+            ::close(start[0]);
+            ::close(start[1]);
+            for (const pid_t child : children) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+
+            HighScores table(dir);
+            table.loadTable();
+            const auto shown = table.places().names;
+            const std::set<std::string> names(shown.begin(), shown.end());
+            for (int copy = 0; copy < race.copies; ++copy) {
+                ASSERT_TRUE(names.contains("copy " + std::to_string(copy)))
+                    << "copy " << copy << " lost in round " << round;
+            }
+        }
+    }
+}
+
+TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFiles)
+{
+    put(dir / "scores.dat", "100,90,80,70,60\r\n");
+    put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+    // Another copy of the game, stuck in the middle of its save.
+    const int other = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    HighScores table(dir);
+    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_EQ(table.places().names[1], "N");
+    ::close(other);
+
+    EXPECT_EQ(contents(dir / "scores.dat"), "100,90,80,70,60\r\n");
+    EXPECT_EQ(contents(dir / "names.dat"), "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
+TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOfThePlayers)
+{
+    const std::set<std::string> leftovers = {".scores.dat.Ab12Cd", ".names.dat.zzzzzz",
+                                             ".table.commit.QQ00QQ"};
+    const std::set<std::string> players = {".scores.dat.bak", "scores.dat~", ".names.dat.1234567",
+                                           ".names.dat.abc-de", "notes.txt"};
+    for (const auto& name : leftovers) {
+        put(dir / name, "7,7,7,7,7\r\n");
+    }
+    for (const auto& name : players) {
+        put(dir / name, "mine\n");
+    }
+    // A leftover may also be a second name of the scores file itself.
+    put(dir / "scores.dat", "100,90,80,70,60\r\n");
+    std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.k33p0d");
+
+    HighScores table(dir);
+    ASSERT_TRUE(table.updateTable(95, "N"));
+    std::set<std::string> expected = players;
+    expected.insert(onlyTheTable.begin(), onlyTheTable.end());
+    EXPECT_EQ(entries(dir), expected);
+    for (const auto& name : players) {
+        EXPECT_EQ(contents(dir / name), "mine\n");
+    }
+}
+
+TEST_F(TogetherTest, aForeignRecordNamingOtherFilesIsDroppedAndNothingIsPutInPlace)
+{
+    put(dir / "scores.dat", "100,90,80,70,60\r\n");
+    put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+    put(dir / "notes.txt", "mine\n");
+    put(dir / ".table.commit", "notes.txt 1\nnotes.txt 1\n");
+
+    HighScores table(dir);
+    table.loadTable();
+    EXPECT_EQ(table.places().scores[0], "100");
+    EXPECT_EQ(contents(dir / "notes.txt"), "mine\n");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "notes.txt", "scores.dat"}));
+}
+
+} // namespace
+} // namespace quintor

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scores/high_scores.h"
+#include "scores_player.h"
+#include "scores_temp_dir.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace quintor {
+namespace {
+
+using testing::contents;
+using testing::giveToPlayer;
+using testing::put;
+
+namespace fs = std::filesystem;
+
+// Everything a save could change about a name: its kind, its mode, its owner and (for a
+// regular file) its bytes.
+struct Entry {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    std::string bytes;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+std::map<std::string, Entry> snapshot(const fs::path& dir)
+{
+    std::map<std::string, Entry> taken;
+    for (const auto& item : fs::directory_iterator(dir)) {
+        struct stat status {};
+        ::lstat(item.path().c_str(), &status);
+        Entry entry{status.st_mode, status.st_uid, {}};
+        // Never opened unless regular: opening a FIFO would block.
+        if (S_ISREG(status.st_mode)) {
+            entry.bytes = contents(item.path());
+        }
+        taken[item.path().filename().string()] = entry;
+    }
+    return taken;
+}
+
+const std::string fewMegabytes(3 << 20, '7');
+
+struct Refusal {
+    std::string story;
+    std::function<void(const fs::path& dir)> spoil;
+    bool onlyAsRoot = false; // needs another user's file or a device node
+};
+
+class RefusingTest : public testing::TempDirTest {
+  protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        giveToPlayer(dir);
+    }
+
+    void putPlayersTable()
+    {
+        for (const auto& item : snapshot(dir)) {
+            fs::remove(dir / item.first);
+        }
+        put(dir / "scores.dat", "100,90,80,70,60\r\n");
+        put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+        giveToPlayer(dir / "scores.dat");
+        giveToPlayer(dir / "names.dat");
+    }
+};
+
+TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverReplaced)
+{
+    const auto mode = [](const char* name, mode_t bits) {
+        return [=](const fs::path& dir) { ::chmod((dir / name).c_str(), bits); };
+    };
+    const std::vector<Refusal> refusals = {
+        {"a scores file nobody may read", mode("scores.dat", 0)},
+        {"a names file nobody may read", mode("names.dat", 0)},
+        {"a scores file the player made read-only", mode("scores.dat", 0444)},
+        {"a names file the player made read-only", mode("names.dat", 0444)},
+        {"a private scores file of another user",
+         [](const fs::path& dir) {
+             ::lchown((dir / "scores.dat").c_str(), 0, 0);
+             ::chmod((dir / "scores.dat").c_str(), 0600);
+         },
+         true},
+        {"a scores file whose first field runs past the read limit",
+         [](const fs::path& dir) { put(dir / "scores.dat", fewMegabytes); }},
+        {"a names file whose third field runs past the read limit",
+         [](const fs::path& dir) { put(dir / "names.dat", "\"A\",\"B\"," + fewMegabytes); }},
+        {"a FIFO named like the scores file",
+         [](const fs::path& dir) {
+             fs::remove(dir / "scores.dat");
+             ::mkfifo((dir / "scores.dat").c_str(), 0644);
+         }},
+        {"a device named like the names file",
+         [](const fs::path& dir) {
+             fs::remove(dir / "names.dat");
+             ::mknod((dir / "names.dat").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+         },
+         true},
+    };
+    for (const Refusal& refusal : refusals) {
+        if (refusal.onlyAsRoot && !testing::runsAsRoot()) {
+            continue;
+        }
+        SCOPED_TRACE(refusal.story);
+        putPlayersTable();
+        refusal.spoil(dir);
+        const auto before = snapshot(dir);
+
+        const int saved = testing::asPlayer([this] {
+            HighScores table(dir);
+            const bool ok = table.updateTable(95, "N");
+            // The panel still shows the finished game.
+            const auto names = table.places().names;
+            return !ok && std::find(names.begin(), names.end(), "N") != names.end() ? 0 : 1;
+        });
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(snapshot(dir), before);
+        // And the next game does not wipe it either.
+        EXPECT_EQ(testing::asPlayer([this] { return HighScores(dir).updateTable(5, "M") ? 1 : 0; }),
+                  0);
+        EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
+TEST_F(RefusingTest, aTableFileFrozenWithoutWriteBitsIsLeftAloneAlsoByRoot)
+{
+    for (const char* frozen : {"scores.dat", "names.dat"}) {
+        SCOPED_TRACE(frozen);
+        putPlayersTable();
+        fs::permissions(dir / frozen,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const auto before = snapshot(dir);
+        // In this process, whoever runs the tests: root too would be let through otherwise.
+        HighScores table(dir);
+        EXPECT_FALSE(table.updateTable(95, "N"));
+        EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
+TEST_F(RefusingTest, aFifoNamedLikeATableFileIsNeverOpened)
+{
+    ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
+    // A writer waits in open() until someone opens the FIFO for reading.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::open((dir / "scores.dat").c_str(), O_WRONLY);
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // until the writer waits
+    HighScores table(dir);
+    table.loadTable();
+    EXPECT_FALSE(table.updateTable(95, "N"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int status = 0;
+    EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the FIFO was opened";
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, &status, 0);
+}
+
+} // namespace
+} // namespace quintor
