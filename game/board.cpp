@@ -20,7 +20,10 @@ Panel& Board::panel(PanelId id)
     return highscores;
 }
 
-const Panel& Board::panel(PanelId id) const { return const_cast<Board*>(this)->panel(id); }
+const Panel& Board::panel(PanelId id) const
+{
+    return const_cast<Board*>(this)->panel(id);
+}
 
 int centred(int container, int item)
 {

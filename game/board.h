@@ -30,7 +30,10 @@ struct Size {
 inline constexpr int dieStartTop = 2880;
 inline constexpr int dieCupTop = 3120;
 inline constexpr int dieSize = 615;
-[[nodiscard]] constexpr int dieLeft(std::size_t k) { return 240 + 720 * static_cast<int>(k - 1); }
+[[nodiscard]] constexpr int dieLeft(std::size_t k)
+{
+    return 240 + 720 * static_cast<int>(k - 1);
+}
 
 struct DieImage {
     bool visible = true;

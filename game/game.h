@@ -14,7 +14,7 @@ namespace quintor {
 // and menu command.  Each handler runs to its end; a shake or a throw is shown through
 // Host::frame() as it happens.
 class Game {
-public:
+  public:
     Game(Host& host, Random& random, HighScoreSide& table);
 
     // Program start, once the window itself has been centred on the screen.
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] const GameState& state() const { return state_; }
     [[nodiscard]] const Board& board() const { return board_; }
 
-private:
+  private:
     void checkCup();
     void shakeCup();
     void throwDice();

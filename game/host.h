@@ -17,7 +17,7 @@ inline constexpr std::string_view scribCue = "scrib.wav";
 
 // What the game needs from the window around it.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // A modal message box; returns once the player has closed it.
     virtual void message(std::string_view text) = 0;
@@ -31,7 +31,7 @@ public:
 
 // Draws uniform over [0, 1).
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual void seedFromClock() = 0;
     [[nodiscard]] virtual double draw() = 0;
@@ -46,7 +46,7 @@ struct TablePlaces {
 
 // The high-score table as the game sees it.
 class HighScoreSide {
-public:
+  public:
     virtual ~HighScoreSide() = default;
     // Rereads the stored table.
     virtual void loadTable() = 0;

@@ -27,12 +27,15 @@ enum class Row {
 inline constexpr std::size_t rowCount = 12;
 
 inline constexpr std::array<Row, rowCount> allRows{
-    Row::Quintor, Row::LargeStraight, Row::SmallStraight, Row::FourOfAKind,
-    Row::FullHouse, Row::Sixes, Row::Fives, Row::Fours,
-    Row::Threes, Row::Twos, Row::Ones, Row::Choice,
+    Row::Quintor,   Row::LargeStraight, Row::SmallStraight, Row::FourOfAKind,
+    Row::FullHouse, Row::Sixes,         Row::Fives,         Row::Fours,
+    Row::Threes,    Row::Twos,          Row::Ones,          Row::Choice,
 };
 
-[[nodiscard]] constexpr std::size_t index(Row row) { return static_cast<std::size_t>(row); }
+[[nodiscard]] constexpr std::size_t index(Row row)
+{
+    return static_cast<std::size_t>(row);
+}
 
 // A fixed-size set with one entry per row, reached by the row itself.
 template <class T> struct PerRow {
