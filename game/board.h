@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/one_based.h"
+#include "game/keyed.h"
 #include "game/rows.h"
 #include "game/state.h"
 
@@ -49,8 +50,19 @@ struct Panel {
     friend constexpr bool operator==(const Panel&, const Panel&) = default;
 };
 
-// Which panels exist, topmost first; showing one never changes this order.
-enum class PanelId { How, Abt, Playoptions, Highscores };
+// The four panels, topmost first; showing one never changes this order.
+enum class PanelId { HowToPlay, About, PlayOptions, HighScores };
+
+inline constexpr std::array allPanels{
+    PanelId::HowToPlay,
+    PanelId::About,
+    PanelId::PlayOptions,
+    PanelId::HighScores,
+};
+inline constexpr std::size_t panelCount = allPanels.size();
+static_assert(inDeclaredOrder(allPanels));
+
+template <class T> using PerPanel = PerKey<PanelId, T, panelCount>;
 
 // What every moving or changing control of the board shows.  The window draws exactly this.
 struct Board {
@@ -64,17 +76,17 @@ struct Board {
     Rect cup{960, 4200, 2025, 2055};
     PerRow<std::string> scoreBox;
     std::string Scorelabel; // empty until the program start writes "0"
-    Panel how{{1920, 6240, 6255, 5055}, false};
-    Panel abt{{1920, 4800, 3375, 2895}, false};
-    Panel Playoptions{{720, 1680, 5535, 3135}, true};
-    Panel highscores{{360, 5640, 4935, 3135}, false};
+    // Play Options is up when the program opens; the others wait where they were laid out.
+    PerPanel<Panel> panel{{{
+        {{1920, 6240, 6255, 5055}, false}, // how
+        {{1920, 4800, 3375, 2895}, false}, // abt
+        {{720, 1680, 5535, 3135}, true},   // Playoptions
+        {{360, 5640, 4935, 3135}, false},  // highscores
+    }}};
     Rect blockerRect{0, 0, 7455, 6255};
     bool blocker = true;
     std::array<std::string, 5> high;   // names of places 1..5 in the High Scores panel
     std::array<std::string, 5> scores; // their scores
-
-    [[nodiscard]] Panel& panel(PanelId id);
-    [[nodiscard]] const Panel& panel(PanelId id) const;
 
     friend bool operator==(const Board&, const Board&) = default;
 };

@@ -17,7 +17,7 @@ void Game::start()
         inCup = true;
     }
     openCard();
-    centrePanel(board_.Playoptions);
+    centrePanel(PanelId::PlayOptions);
 }
 
 void Game::newGame()

@@ -6,6 +6,7 @@
 #include "game/rows.h"
 #include "game/state.h"
 
+#include <functional>
 #include <string_view>
 
 namespace quintor {
@@ -53,7 +54,9 @@ class Game {
     void endTurn();
     void openCard();
     void returnToCup(std::size_t k);
-    void centrePanel(Panel& panel);
+    void centrePanel(PanelId id);
+    void showPanel(PanelId id, const std::function<void()>& fill = {});
+    void closePanel(PanelId id);
     void showTable();
 
     Host& host_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/keyed.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -24,32 +26,15 @@ enum class Row {
     Choice,
 };
 
-inline constexpr std::size_t rowCount = 12;
-
-inline constexpr std::array<Row, rowCount> allRows{
+inline constexpr std::array allRows{
     Row::Quintor,   Row::LargeStraight, Row::SmallStraight, Row::FourOfAKind,
     Row::FullHouse, Row::Sixes,         Row::Fives,         Row::Fours,
     Row::Threes,    Row::Twos,          Row::Ones,          Row::Choice,
 };
+inline constexpr std::size_t rowCount = allRows.size();
+static_assert(inDeclaredOrder(allRows));
 
-[[nodiscard]] constexpr std::size_t index(Row row)
-{
-    return static_cast<std::size_t>(row);
-}
-
-// A fixed-size set with one entry per row, reached by the row itself.
-template <class T> struct PerRow {
-    std::array<T, rowCount> items{};
-
-    constexpr T& operator[](Row row) { return items[index(row)]; }
-    constexpr const T& operator[](Row row) const { return items[index(row)]; }
-    constexpr auto begin() { return items.begin(); }
-    constexpr auto end() { return items.end(); }
-    constexpr auto begin() const { return items.begin(); }
-    constexpr auto end() const { return items.end(); }
-
-    friend constexpr bool operator==(const PerRow&, const PerRow&) = default;
-};
+template <class T> using PerRow = PerKey<Row, T, rowCount>;
 
 struct RowInfo {
     std::string_view label; // the row's name on the scorecard

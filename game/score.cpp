@@ -48,8 +48,10 @@ void Game::afterScore()
         }
     }
     showTable();
-    board_.highscores.visible = true;
-    centrePanel(board_.highscores);
+    // Unlike an opening from the menu, the end of a game covers the board before it saves, so
+    // a failed save is told over a covered board, and centres the panel once it is shown.
+    board_.panel[PanelId::HighScores].visible = true;
+    centrePanel(PanelId::HighScores);
 }
 
 void Game::endTurn()

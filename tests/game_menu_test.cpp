@@ -69,7 +69,7 @@ TEST(Restart, emptiesTheCardAndReturnsTheDiceButLeavesPanelsAndFacesAlone)
         EXPECT_EQ(s.faceValue, before.faceValue);
         EXPECT_EQ(s.mayScore, before.mayScore);
         EXPECT_EQ(s.playerName, before.playerName);
-        EXPECT_EQ(b.highscores.visible, c.panelUp);
+        EXPECT_EQ(b.panel[PanelId::HighScores].visible, c.panelUp);
         EXPECT_EQ(b.blocker, c.panelUp);
         EXPECT_EQ(b.high, shown.high);
     }

@@ -31,8 +31,8 @@ class RandomPlayer {
 
     [[nodiscard]] Action next(const Board& board)
     {
-        const bool panelUp = board.how.visible || board.abt.visible || board.Playoptions.visible ||
-                             board.highscores.visible;
+        const bool panelUp = std::any_of(board.panel.begin(), board.panel.end(),
+                                         [](const Panel& panel) { return panel.visible; });
         std::discrete_distribution<int> pick{{
             30.0,                 // Cup
             20.0,                 // Die
@@ -90,15 +90,24 @@ void openSomePanel(Game& game, int which)
 // Closes the topmost panel that is up, as a click on its button would.
 void closeTopPanel(Game& game, RandomPlayer& player)
 {
-    const Board& b = game.board();
-    if (b.how.visible) {
+    const auto up = std::find_if(allPanels.begin(), allPanels.end(),
+                                 [&game](PanelId id) { return game.board().panel[id].visible; });
+    if (up == allPanels.end()) {
+        return;
+    }
+    switch (*up) {
+    case PanelId::HowToPlay:
         game.closeHowToPlay();
-    } else if (b.abt.visible) {
+        break;
+    case PanelId::About:
         game.closeAbout();
-    } else if (b.Playoptions.visible) {
+        break;
+    case PanelId::PlayOptions:
         game.confirmPlayOptions("Player " + std::to_string(player.upTo(9)), player.upTo(2) == 0);
-    } else if (b.highscores.visible) {
+        break;
+    case PanelId::HighScores:
         game.closeHighScores();
+        break;
     }
 }
 
@@ -269,7 +278,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             const testing::RecordingTable::Entry& entry = t.table.entries.back();
             ASSERT_EQ(entry.total, t.game.state().totalScore);
             ASSERT_EQ(entry.name, t.game.state().playerName);
-            ASSERT_TRUE(t.game.board().highscores.visible);
+            ASSERT_TRUE(t.game.board().panel[PanelId::HighScores].visible);
             ++finished;
         }
         expectConsistent(t.game.state(), t.game.board());

@@ -24,21 +24,22 @@ using layout::Kind;
     return control.kind != Kind::FaceStore && control.kind != Kind::Multimedia;
 }
 
-[[nodiscard]] QString containerName(layout::Container container)
+[[nodiscard]] QString containerName(std::optional<PanelId> container)
 {
-    switch (container) {
-    case layout::Container::How:
+    if (!container) {
+        return QStringLiteral("board");
+    }
+    switch (*container) {
+    case PanelId::HowToPlay:
         return QStringLiteral("how");
-    case layout::Container::Abt:
+    case PanelId::About:
         return QStringLiteral("abt");
-    case layout::Container::Playoptions:
+    case PanelId::PlayOptions:
         return QStringLiteral("Playoptions");
-    case layout::Container::Highscores:
-        return QStringLiteral("highscores");
-    case layout::Container::Board:
+    case PanelId::HighScores:
         break;
     }
-    return QStringLiteral("board");
+    return QStringLiteral("highscores");
 }
 
 class LayoutTest : public WindowTest {};
@@ -54,8 +55,8 @@ TEST_F(LayoutTest, everyControlStandsInItsContainerWhereTheLayoutPutsIt)
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), containerName(entry.container));
         // The game centres Play Options at the start; everything else stands as laid out.
-        const Rect expected =
-            entry.name == "Playoptions" ? board().Playoptions.rect : layout::startRect(entry);
+        const Rect expected = entry.name == "Playoptions" ? board().panel[PanelId::PlayOptions].rect
+                                                          : layout::startRect(entry);
         EXPECT_EQ(widget->geometry(), pixelRect(expected));
         EXPECT_EQ(!widget->isHidden(), entry.shownAtStart);
     }

@@ -66,11 +66,10 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
     }
     place(*widgets.blocker, board.blockerRect);
     show(*widgets.blocker, board.blocker);
-    for (const PanelId id :
-         {PanelId::How, PanelId::Abt, PanelId::Playoptions, PanelId::Highscores}) {
-        SSFrame& frame = *widgets.panelOf(id);
-        place(frame, board.panel(id).rect);
-        show(frame, board.panel(id).visible);
+    for (const PanelId id : allPanels) {
+        SSFrame& frame = *widgets.panel[id];
+        place(frame, board.panel[id].rect);
+        show(frame, board.panel[id].visible);
     }
 }
 
