@@ -10,7 +10,7 @@
 namespace quintor {
 
 // The twelve rows in scorecard order, from the top.  Whenever the rows are walked one after
-// another (clearing, freeing, undo) they are walked in this order.
+// another (clearing, freeing) they are walked in this order.
 enum class Row {
     Quintor,
     LargeStraight,
@@ -39,22 +39,21 @@ template <class T> using PerRow = PerKey<Row, T, rowCount>;
 struct RowInfo {
     std::string_view label; // the row's name on the scorecard
     std::string_view box;   // the score box's control name
-    std::string_view code;  // the text kept in the undo record
 };
 
 inline constexpr PerRow<RowInfo> rowInfo{{{
-    {"Quintor", "quintor", "q"},
-    {"Large Straight", "lg", "l"},
-    {"Small Straight", "sm", "s"},
-    {"Four of a Kind", "fourkind", "fk"},
-    {"Full House", "full", "f"},
-    {"Sixes", "sixs", "6"},
-    {"Fives", "fives", "5"},
-    {"Fours", "fours", "4"},
-    {"Threes", "threes", "3"},
-    {"Twos", "twos", "2"},
-    {"Ones", "ones", "1"},
-    {"Choice", "choice", "c"},
+    {"Quintor", "quintor"},
+    {"Large Straight", "lg"},
+    {"Small Straight", "sm"},
+    {"Four of a Kind", "fourkind"},
+    {"Full House", "full"},
+    {"Sixes", "sixs"},
+    {"Fives", "fives"},
+    {"Fours", "fours"},
+    {"Threes", "threes"},
+    {"Twos", "twos"},
+    {"Ones", "ones"},
+    {"Choice", "choice"},
 }}};
 
 } // namespace quintor

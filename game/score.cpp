@@ -22,7 +22,7 @@ void Game::enterScore(Row row, int value)
     board_.scoreBox[row] = numberText(value);
     state_.totalScore += value;
     state_.lastScore = value;
-    state_.lastRow = rowInfo[row].code;
+    state_.lastRow = row;
     board_.Scorelabel = numberText(state_.totalScore);
     state_.savedRollNumber = state_.rollNumber;
     state_.used[row] = true;
@@ -68,12 +68,9 @@ void Game::undoScore()
         return;
     }
     state_.totalScore -= state_.lastScore;
-    for (const Row row : allRows) {
-        if (rowInfo[row].code == state_.lastRow) {
-            state_.used[row] = false;
-            board_.scoreBox[row].clear();
-            break;
-        }
+    if (const std::optional<Row> row = state_.lastRow) {
+        state_.used[*row] = false;
+        board_.scoreBox[*row].clear();
     }
     state_.rollNumber = state_.savedRollNumber;
     state_.mayScore = true;

@@ -23,7 +23,7 @@ struct GameState {
     PerRow<bool> used{{true, true, true, true, true, true, true, true, true, true, true, true}};
     int totalScore = 0;
     int lastScore = 0;
-    std::string lastRow;
+    std::optional<Row> lastRow; // none until the first score
     int savedRollNumber = 0;
     bool scoreUndoable = false;
     // The card filled in this game has gone into the high-score table.  An undo while the

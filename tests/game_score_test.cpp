@@ -29,7 +29,7 @@ TEST_F(Scoring, scoreWritesTheBoxTheTotalAndTheUndoRecordThenEndsTheTurn)
     EXPECT_EQ(s.totalScore, 26 + 8);
     EXPECT_EQ(b.Scorelabel, "34");
     EXPECT_EQ(s.lastScore, 8);
-    EXPECT_EQ(s.lastRow, "2");
+    EXPECT_EQ(s.lastRow, Row::Twos);
     EXPECT_EQ(s.savedRollNumber, 3);
     EXPECT_TRUE(s.used[Row::Twos]);
     EXPECT_EQ(s.rollNumber, 1);
