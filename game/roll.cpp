@@ -10,7 +10,6 @@ namespace quintor {
 
 namespace {
 
-constexpr int faceCount = 6;
 constexpr int passes = 5;
 constexpr int greatestRise = 550; // a die rises by less than this in one pass
 constexpr int shakeStep = 250;

@@ -10,7 +10,8 @@
 namespace quintor {
 
 inline constexpr std::size_t diceCount = 5;
-inline constexpr int lastRoll = 3; // a turn has at most three rolls
+inline constexpr int faceCount = 6; // a die shows 1 to 6 pips
+inline constexpr int lastRoll = 3;  // a turn has at most three rolls
 
 // Everything the game remembers while the window is open.  Nothing of it is saved.
 struct GameState {

@@ -160,6 +160,8 @@ TEST(RowValue, diceNeverThrownMakeNoPattern)
         {{{0, 1, 2, 3, 0}}, {{Row::SmallStraight, 0}, {Row::Choice, 6}, {Row::Twos, 2}}},
         {{{0, 0, 0, 4, 4}}, {{Row::FullHouse, 0}, {Row::Fours, 8}}},
         {{{0, 0, 0, 0, 5}}, {{Row::FourOfAKind, 0}, {Row::Choice, 5}}},
+        {{{0, 1, 2, 3, 4}}, {{Row::SmallStraight, 0}, {Row::Choice, 10}, {Row::Fours, 4}}},
+        {{{6, 6, 0, 6, 6}}, {{Row::FourOfAKind, 0}, {Row::FullHouse, 0}, {Row::Sixes, 24}}},
     };
     for (const Example& example : examples) {
         SCOPED_TRACE(show(example.faces));
