@@ -64,6 +64,13 @@ static_assert(inDeclaredOrder(allPanels));
 
 template <class T> using PerPanel = PerKey<PanelId, T, panelCount>;
 
+// The five places as the High Scores panel shows them, place 1 first.
+struct TablePlaces {
+    std::array<std::string, 5> names;
+    std::array<std::string, 5> scores;
+    friend bool operator==(const TablePlaces&, const TablePlaces&) = default;
+};
+
 // What every moving or changing control of the board shows.  The window draws exactly this.
 struct Board {
     OneBased<DieImage, diceCount> die{{
@@ -85,8 +92,7 @@ struct Board {
     }}};
     Rect blockerRect{0, 0, 7455, 6255};
     bool blocker = true;
-    std::array<std::string, 5> high;   // names of places 1..5 in the High Scores panel
-    std::array<std::string, 5> scores; // their scores
+    TablePlaces table; // what the High Scores panel shows
 
     friend bool operator==(const Board&, const Board&) = default;
 };

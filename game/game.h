@@ -54,6 +54,8 @@ class Game {
     void endTurn();
     void openCard();
     void returnToCup(std::size_t k);
+    void allDiceToCup();
+    void allDiceOnBoard();
     void centrePanel(PanelId id);
     void showPanel(PanelId id, const std::function<void()>& fill = {});
     void closePanel(PanelId id);

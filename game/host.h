@@ -37,13 +37,6 @@ class Random {
     [[nodiscard]] virtual double draw() = 0;
 };
 
-// The five places as the High Scores panel shows them, place 1 first.
-struct TablePlaces {
-    std::array<std::string, 5> names;
-    std::array<std::string, 5> scores;
-    friend bool operator==(const TablePlaces&, const TablePlaces&) = default;
-};
-
 // The high-score table as the game sees it.
 class HighScoreSide {
   public:

@@ -33,11 +33,7 @@ void Game::closePanel(PanelId id)
 
 void Game::showTable()
 {
-    const TablePlaces places = table_.places();
-    for (std::size_t i = 0; i < places.names.size(); ++i) {
-        board_.scores[i] = places.scores[i];
-        board_.high[i] = places.names[i];
-    }
+    board_.table = table_.places();
 }
 
 void Game::showScores()

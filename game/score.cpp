@@ -3,6 +3,7 @@
 #include "game/scoring.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quintor {
 
@@ -35,8 +36,7 @@ void Game::enterScore(Row row, int value)
 void Game::afterScore()
 {
     host_.playCue(scribCue);
-    const bool cardFull =
-        std::all_of(allRows.begin(), allRows.end(), [this](Row row) { return state_.used[row]; });
+    const bool cardFull = std::ranges::all_of(state_.used, std::identity{});
     if (!cardFull) {
         return;
     }
@@ -56,9 +56,7 @@ void Game::afterScore()
 
 void Game::endTurn()
 {
-    for (std::size_t k = 1; k <= diceCount; ++k) {
-        returnToCup(k);
-    }
+    allDiceToCup();
     state_.scoreUndoable = true;
 }
 
@@ -75,13 +73,8 @@ void Game::undoScore()
     state_.rollNumber = state_.savedRollNumber;
     state_.mayScore = true;
     // The throw's heights are gone; the dice come back in one row at the cup's top edge.
-    for (DieImage& die : board_.die) {
-        die.visible = true;
-        die.top = dieCupTop;
-    }
-    for (bool& inCup : state_.inCup) {
-        inCup = false;
-    }
+    std::ranges::for_each(board_.die, [](DieImage& die) { die.top = dieCupTop; });
+    allDiceOnBoard();
     board_.Scorelabel = numberText(state_.totalScore);
     state_.scoreUndoable = false;
 }

@@ -80,8 +80,8 @@ TEST_F(GameEnd, fullCardEntersTheTotalAndShowsTheTableOverTheBoard)
     EXPECT_TRUE(b.blocker);
     EXPECT_TRUE(b.panel[PanelId::HighScores].visible);
     EXPECT_EQ(b.panel[PanelId::HighScores].rect, (Rect{1320, 1935, 4935, 3135}));
-    EXPECT_EQ(b.high, table.stored.names);
-    EXPECT_EQ(b.scores, table.stored.scores);
+    EXPECT_EQ(b.table.names, table.stored.names);
+    EXPECT_EQ(b.table.scores, table.stored.scores);
     EXPECT_EQ(b.scoreBox[Row::Quintor], "50");
     EXPECT_EQ(b.Scorelabel, numberText(total + 50));
     EXPECT_TRUE(game.state().scoreUndoable);

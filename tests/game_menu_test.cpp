@@ -2,6 +2,7 @@
 #include "game/messages.h"
 #include "game_recorders.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(Restart, emptiesTheCardAndReturnsTheDiceButLeavesPanelsAndFacesAlone)
         EXPECT_EQ(s.playerName, before.playerName);
         EXPECT_EQ(b.panel[PanelId::HighScores].visible, c.panelUp);
         EXPECT_EQ(b.blocker, c.panelUp);
-        EXPECT_EQ(b.high, shown.high);
+        EXPECT_EQ(b.table, shown.table);
     }
 }
 
@@ -166,9 +167,7 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
 
         t.game.giveDiceBack();
 
-        for (bool& inCup : expected.inCup) {
-            inCup = false;
-        }
+        std::ranges::fill(expected.inCup, false);
         EXPECT_EQ(t.game.state(), expected) << "the roll number and the rest stay";
         c.check(before, t.game.board());
         EXPECT_TRUE(t.log.calls().empty());

@@ -181,14 +181,14 @@ TEST(HighScoresPanel, menuOpeningCentresThenCoversThenReadsTheTable)
     const Board& b = t.game.board();
     EXPECT_TRUE(b.panel[PanelId::HighScores].visible);
     EXPECT_EQ(b.panel[PanelId::HighScores].rect, (Rect{1320, 1935, 4935, 3135}));
-    EXPECT_EQ(b.high, t.table.stored.names);
-    EXPECT_EQ(b.scores, t.table.stored.scores);
-    EXPECT_EQ(b.high.at(2), "") << "an empty name stays empty";
+    EXPECT_EQ(b.table.names, t.table.stored.names);
+    EXPECT_EQ(b.table.scores, t.table.stored.scores);
+    EXPECT_EQ(b.table.names.at(2), "") << "an empty name stays empty";
     EXPECT_TRUE(t.table.entries.empty()) << "the menu only reads";
 
     t.table.stored.names.at(0) = "Zed";
     t.game.showScores();
-    EXPECT_EQ(t.game.board().high.at(0), "Zed") << "read again while up";
+    EXPECT_EQ(t.game.board().table.names.at(0), "Zed") << "read again while up";
 }
 
 TEST(HighScoresPanel, okayAbandonsTheGameForANewOne)

@@ -2,6 +2,7 @@
 #include "game/messages.h"
 #include "game_recorders.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -92,9 +93,7 @@ TEST_F(Rolling, refusedRollsSayWhyAndChangeNothingElse)
         const Board board = t.game.board();
         if (expected.newGamePending) {
             expected.newGamePending = false;
-            for (bool& used : expected.used) {
-                used = false;
-            }
+            std::ranges::fill(expected.used, false);
         }
         expected.mayScore = true;
         expected.anyInCup = false;
