@@ -83,7 +83,7 @@ TEST_F(GameEnd, fullCardEntersTheTotalAndShowsTheTableOverTheBoard)
     EXPECT_EQ(b.table.names, table.stored.names);
     EXPECT_EQ(b.table.scores, table.stored.scores);
     EXPECT_EQ(b.scoreBox[Row::Quintor], "50");
-    EXPECT_EQ(b.Scorelabel, numberText(total + 50));
+    EXPECT_EQ(b.Scorelabel, std::to_string(total + 50));
     EXPECT_TRUE(game.state().scoreUndoable);
     EXPECT_FALSE(game.state().mayScore);
     for (std::size_t k = 1; k <= diceCount; ++k) {
@@ -118,7 +118,8 @@ TEST_F(GameEnd, failedSaveIsToldBeforeTheTableShows)
     log.clear();
     log.watch(game);
     game.clickScoreBox(Row::Choice);
-    ASSERT_EQ(log.texts(CallKind::Message), std::vector<std::string>{std::string(tableNotSaved)});
+    ASSERT_EQ(log.texts(CallKind::Message),
+              std::vector<std::string>{"The high-score table could not be saved."});
     const std::size_t told = log.first(CallKind::Message);
     EXPECT_LT(log.first(CallKind::UpdateTable), told);
     EXPECT_FALSE(log.at(told).board.panel[PanelId::HighScores].visible);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
 #include <algorithm>
@@ -117,13 +116,13 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
                  EXPECT_EQ(after.die(k).picture, static_cast<int>(k) - 1);
              }
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"before the first roll of the run: nothing to see", [](testing::GameRig&) {},
          [](const Board& before, const Board& after) {
              EXPECT_EQ(after, before);
              EXPECT_EQ(after.die(1).picture, std::nullopt);
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"after Restart: the last game's dice",
          [](testing::GameRig& t) {
              t.roll({6, 5, 4, 3, 2}, 0.5);
@@ -134,7 +133,7 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
              EXPECT_EQ(after.die(1).picture, 5);
              EXPECT_EQ(after.die(1).top, dieCupTop);
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"between rolls: the returned dice come back at the cup's edge",
          [](testing::GameRig& t) {
              t.roll({6, 5, 4, 3, 2}, 0.5);
@@ -146,7 +145,7 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
              EXPECT_EQ(after.die(2).top, dieCupTop);
              EXPECT_EQ(after.die(1).top, dieStartTop - 5 * 275);
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"after the third roll",
          [](testing::GameRig& t) {
              t.roll({1, 2, 3, 4, 5});
@@ -155,7 +154,8 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
              t.game.clickDie(1);
              t.roll({1});
          },
-         [](const Board& before, const Board& after) { EXPECT_EQ(after, before); }, mustScoreNow},
+         [](const Board& before, const Board& after) { EXPECT_EQ(after, before); },
+         "You must score now!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
 #include <functional>
@@ -40,7 +39,7 @@ TEST_F(Opened, startClosesTheCardAndCentresThePlayOptionsOverTheCover)
     for (std::size_t k = 1; k <= diceCount; ++k) {
         EXPECT_TRUE(s.inCup(k));
         EXPECT_EQ(b.die(k), layout.die(k)) << "the dice stay as laid out";
-        EXPECT_EQ(b.die(k).top, dieStartTop);
+        EXPECT_EQ(b.die(k).top, 2880);
         EXPECT_EQ(b.die(k).picture, std::nullopt);
     }
     EXPECT_TRUE(b.blocker);
@@ -76,14 +75,16 @@ struct PanelCase {
     PanelId panel;
     std::function<void(Game&)> open;
     std::function<void(Game&)> close;
+    Rect centred; // in the recorders' window of 7575 x 7005 twips
 };
 
 const std::vector<PanelCase> infoPanels{
     {"How to play", PanelId::HowToPlay, [](Game& g) { g.showHowToPlay(); },
-     [](Game& g) { g.closeHowToPlay(); }},
-    {"About", PanelId::About, [](Game& g) { g.showAbout(); }, [](Game& g) { g.closeAbout(); }},
+     [](Game& g) { g.closeHowToPlay(); }, Rect{660, 975, 6255, 5055}},
+    {"About", PanelId::About, [](Game& g) { g.showAbout(); }, [](Game& g) { g.closeAbout(); },
+     Rect{2100, 2055, 3375, 2895}},
     {"Play Options", PanelId::PlayOptions, [](Game& g) { g.showPlayOptions(); },
-     [](Game& g) { g.confirmPlayOptions("Ann", true); }},
+     [](Game& g) { g.confirmPlayOptions("Ann", true); }, Rect{1020, 1935, 5535, 3135}},
 };
 
 TEST(Panels, eachPanelIsCentredBeforeItAndTheCoverShowAndClosingLeavesTheTurnAlone)
@@ -106,8 +107,7 @@ TEST(Panels, eachPanelIsCentredBeforeItAndTheCoverShowAndClosingLeavesTheTurnAlo
         const Panel& panel = t.game.board().panel[c.panel];
         EXPECT_TRUE(panel.visible);
         EXPECT_TRUE(t.game.board().blocker);
-        EXPECT_EQ(panel.rect.left, centred(t.host.outer.width, panel.rect.width));
-        EXPECT_EQ(panel.rect.top, centred(t.host.outer.height, panel.rect.height));
+        EXPECT_EQ(panel.rect, c.centred);
         const Board opened = t.game.board();
 
         c.close(t.game);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game/scoring.h"
 #include "game_recorders.h"
 
@@ -129,10 +128,10 @@ void expectConsistent(const GameState& s, const Board& b)
         }
     }
     ASSERT_EQ(s.totalScore, boxes);
-    ASSERT_EQ(b.Scorelabel, numberText(s.totalScore));
+    ASSERT_EQ(b.Scorelabel, std::to_string(s.totalScore));
     for (std::size_t k = 1; k <= diceCount; ++k) {
         const DieImage& die = b.die(k);
-        ASSERT_EQ(die.left, dieLeft(k));
+        ASSERT_EQ(die.left, testing::dieColumns.at(k - 1));
         if (die.picture) {
             ASSERT_EQ(*die.picture, s.faceValue(k) - 1) << "die " << k;
         } else {
@@ -171,9 +170,9 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             const std::vector<std::string> messages = t.log.texts(CallKind::Message);
             const bool anyInCup = std::count(before.inCup.begin(), before.inCup.end(), true) > 0;
             if (before.rollNumber > lastRoll || !anyInCup) {
-                ASSERT_EQ(messages,
-                          std::vector<std::string>{std::string(
-                              before.rollNumber > lastRoll ? mustScoreNow : noDiceInCup)});
+                ASSERT_EQ(messages, std::vector<std::string>{std::string(
+                                        before.rollNumber > lastRoll ? "You must score now!"
+                                                                     : "No dice in the cup!")});
                 ASSERT_EQ(t.log.calls().size(), 1U);
                 GameState expected = before;
                 expected.mayScore = true;
@@ -220,7 +219,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
                 refused = true;
             } else if (before.rollNumber > lastRoll) {
                 ASSERT_EQ(t.log.texts(CallKind::Message),
-                          std::vector<std::string>{std::string(mustScoreNow)});
+                          std::vector<std::string>{"You must score now!"});
                 ASSERT_EQ(t.game.state(), before);
                 ASSERT_EQ(t.game.board(), shown);
             } else {
@@ -239,7 +238,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             }
             scored = true;
             const int value = rowValue(row, before.faceValue);
-            ASSERT_EQ(t.game.board().scoreBox[row], numberText(value));
+            ASSERT_EQ(t.game.board().scoreBox[row], std::to_string(value));
             ASSERT_EQ(t.game.state().totalScore, before.totalScore + value);
             ASSERT_EQ(t.game.state().savedRollNumber, before.rollNumber);
             ASSERT_EQ(t.log.calls().front().text, "scrib.wav");

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
 #include <functional>
@@ -108,7 +107,7 @@ TEST_F(Scoring, aRefusedRollStillAllowsAScore)
     game.clickScoreBox(Row::FullHouse);
     game.giveDiceBack();
     game.clickCup();
-    ASSERT_EQ(log.texts(CallKind::Message), std::vector<std::string>{std::string(noDiceInCup)});
+    ASSERT_EQ(log.texts(CallKind::Message), std::vector<std::string>{"No dice in the cup!"});
     game.clickScoreBox(Row::Fives);
     EXPECT_EQ(game.board().scoreBox[Row::Fives], "10");
     EXPECT_EQ(game.state().totalScore, 29);

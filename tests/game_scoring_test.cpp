@@ -172,6 +172,19 @@ TEST(RowValue, diceNeverThrownMakeNoPattern)
     }
 }
 
+TEST(Rows, cardNamesItsRowsFromTheTopDown)
+{
+    const std::vector<std::string_view> labels{
+        "Quintor", "Large Straight", "Small Straight", "Four of a Kind", "Full House", "Sixes",
+        "Fives",   "Fours",          "Threes",         "Twos",           "Ones",       "Choice",
+    };
+    std::vector<std::string_view> shown;
+    for (const Row row : allRows) {
+        shown.push_back(rowInfo[row].label);
+    }
+    EXPECT_EQ(shown, labels);
+}
+
 TEST(NumberText, isPlainDecimalWithZeroShown)
 {
     EXPECT_EQ(numberText(0), "0");

@@ -3,6 +3,7 @@
 #include "ui/layout.h"
 #include "ui_window.h"
 
+#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QScreen>
@@ -107,6 +108,31 @@ TEST_F(LayoutTest, panelsKeepTheirOrderHowAboutPlayOptionsHighScoresAboveTheBloc
     for (const char* below : {"Scorelabel", "Label1", "die1", "die5", "Scorecard", "cup", "sm"}) {
         SCOPED_TRACE(below);
         EXPECT_GT(at("blocker"), at(below));
+    }
+}
+
+// Written out here rather than taken from the layout, so that a slip in a text fails.
+TEST_F(LayoutTest, rowLabelsAndPanelButtonsReadAsThePlayerSeesThem)
+{
+    const std::vector<std::pair<const char*, const char*>> rowLabels{
+        {"Label2", "Quintor"},        {"Label3", "Large Straight"}, {"Label4", "Small Straight"},
+        {"Label5", "Four of a Kind"}, {"Label6", "Full House"},     {"Label7", "Sixes"},
+        {"Label8", "Fives"},          {"Label9", "Fours"},          {"Label10", "Threes"},
+        {"Label11", "Twos"},          {"Label12", "Ones"},          {"Label13", "Choice"},
+    };
+    for (const auto& [name, label] : rowLabels) {
+        EXPECT_EQ(caption(QString::fromLatin1(name)), QString::fromLatin1(label)) << name;
+    }
+    const std::vector<std::pair<const char*, const char*>> buttons{
+        {"Command1", "Okay "}, // High Scores, with its trailing blank
+        {"Command2", "Okay"},
+        {"Command3D1", "Okay"},
+        {"Command3D2", "Game on !"},
+    };
+    for (const auto& [name, text] : buttons) {
+        EXPECT_EQ(control<QAbstractButton>(QString::fromLatin1(name))->text(),
+                  QString::fromLatin1(text))
+            << name;
     }
 }
 
