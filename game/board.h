@@ -44,6 +44,16 @@ struct DieImage {
     friend constexpr bool operator==(const DieImage&, const DieImage&) = default;
 };
 
+// The dice as the program start shows them: in one row, each in its column, without a face.
+[[nodiscard]] constexpr OneBased<DieImage, diceCount> laidOutDice()
+{
+    OneBased<DieImage, diceCount> dice;
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        dice(k).left = dieLeft(k);
+    }
+    return dice;
+}
+
 struct Panel {
     Rect rect;
     bool visible = false;
@@ -73,13 +83,7 @@ struct TablePlaces {
 
 // What every moving or changing control of the board shows.  The window draws exactly this.
 struct Board {
-    OneBased<DieImage, diceCount> die{{
-        DieImage{true, dieLeft(1), dieStartTop, {}},
-        DieImage{true, dieLeft(2), dieStartTop, {}},
-        DieImage{true, dieLeft(3), dieStartTop, {}},
-        DieImage{true, dieLeft(4), dieStartTop, {}},
-        DieImage{true, dieLeft(5), dieStartTop, {}},
-    }};
+    OneBased<DieImage, diceCount> die = laidOutDice();
     Rect cup{960, 4200, 2025, 2055};
     PerRow<std::string> scoreBox;
     std::string Scorelabel; // empty until the program start writes "0"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <type_traits>
@@ -41,5 +42,13 @@ template <class Key, class T, std::size_t N> struct PerKey {
 
     friend constexpr bool operator==(const PerKey&, const PerKey&) = default;
 };
+
+// A fixed-size set (of dice, rows or panels) with every entry set to `value`.
+template <class Set, class T> [[nodiscard]] constexpr Set filledWith(const T& value)
+{
+    Set set{};
+    std::ranges::fill(set, value);
+    return set;
+}
 
 } // namespace quintor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/one_based.h"
+#include "game/keyed.h"
 #include "game/rows.h"
 
 #include <optional>
@@ -16,12 +17,12 @@ inline constexpr int lastRoll = 3;  // a turn has at most three rolls
 // Everything the game remembers while the window is open.  Nothing of it is saved.
 struct GameState {
     OneBased<int, diceCount> faceValue{}; // 0 until the die is first thrown
-    OneBased<bool, diceCount> inCup{{true, true, true, true, true}};
+    OneBased<bool, diceCount> inCup = filledWith<OneBased<bool, diceCount>>(true);
     int rollNumber = 1; // the next roll of the turn: 1, 2, 3, then 4 once the turn must score
     bool anyInCup = true;
     bool mayScore = false;
     bool newGamePending = true;
-    PerRow<bool> used{{true, true, true, true, true, true, true, true, true, true, true, true}};
+    PerRow<bool> used = filledWith<PerRow<bool>>(true);
     int totalScore = 0;
     int lastScore = 0;
     std::optional<Row> lastRow; // none until the first score
