@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/appearance.h"
 #include "ui/layout.h"
+#include "ui/ss_frame.h"
 #include "ui_window.h"
 
 #include <QAbstractButton>
@@ -25,41 +26,120 @@ using layout::Kind;
     return control.kind != Kind::FaceStore && control.kind != Kind::Multimedia;
 }
 
-[[nodiscard]] QString containerName(std::optional<PanelId> container)
-{
-    if (!container) {
-        return QStringLiteral("board");
-    }
-    switch (*container) {
-    case PanelId::HowToPlay:
-        return QStringLiteral("how");
-    case PanelId::About:
-        return QStringLiteral("abt");
-    case PanelId::PlayOptions:
-        return QStringLiteral("Playoptions");
-    case PanelId::HighScores:
-        break;
-    }
-    return QStringLiteral("highscores");
-}
-
 class LayoutTest : public WindowTest {};
 
 TEST_F(LayoutTest, everyControlStandsInItsContainerWhereTheLayoutPutsIt)
 {
-    for (const Control& entry : layout::controls) {
-        if (!hasWidget(entry)) {
-            continue;
-        }
-        SCOPED_TRACE(std::string(entry.name));
-        QWidget* widget = control(text(entry.name));
+    struct Case {
+        std::string control;
+        const char* container;
+        QRect pixels;
+        bool shown = true;
+    };
+    // The layout in pixels, at 15 twips a pixel.  Play Options is centred on the window at
+    // the start, so only its size is laid out.
+    std::vector<Case> cases{
+        {"how", "board", {128, 416, 417, 337}, false},
+        {"abt", "board", {128, 320, 225, 193}, false},
+        {"highscores", "board", {24, 376, 329, 209}, false},
+        {"blocker", "board", {0, 0, 497, 417}},
+        {"Scorelabel", "board", {384, 360, 97, 41}},
+        {"Label14", "board", {272, 368, 105, 25}},
+        {"Label1", "board", {280, 16, 193, 25}},
+        {"die1", "board", {16, 192, 41, 41}},
+        {"die2", "board", {64, 192, 41, 41}},
+        {"die3", "board", {112, 192, 41, 41}},
+        {"die4", "board", {160, 192, 41, 41}},
+        {"die5", "board", {208, 192, 41, 41}},
+        {"Scorecard", "board", {264, 0, 224, 414}},
+        {"cup", "board", {64, 280, 135, 137}},
+        {"Command3D2", "how", {120, 296, 185, 33}},
+        {"Shape1", "how", {16, 48, 385, 241}},
+        {"Label19", "how", {24, 72, 369, 193}},
+        {"Command2", "abt", {64, 168, 89, 17}},
+        {"Image4", "abt", {80, 120, 32, 32}},
+        {"Image3", "abt", {80, 88, 32, 32}},
+        {"Image2", "abt", {112, 88, 32, 32}},
+        {"Image1", "abt", {112, 120, 32, 32}},
+        {"Label17", "abt", {64, 64, 97, 17}},
+        {"Label16", "abt", {72, 40, 97, 17}},
+        {"Text1", "Playoptions", {184, 32, 129, 25}},
+        {"Command3D1", "Playoptions", {128, 160, 113, 25}},
+        {"op1", "Playoptions", {136, 96, 89, 17}},
+        {"Label15", "Playoptions", {64, 32, 97, 17}},
+        {"Command1", "highscores", {104, 184, 105, 17}},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const std::string place = "(" + std::to_string(i) + ")";
+        cases.push_back({"high" + place, "highscores", {16, 40 + 32 * i, i == 0 ? 201 : 209, 17}});
+        cases.push_back({"scores" + place, "highscores", {216, 40 + 32 * i, 89, 17}});
+    }
+    // The scorecard from the top: each row's label and its score box.
+    const std::vector<std::pair<const char*, const char*>> rows{
+        {"Label2", "quintor"}, {"Label3", "lg"},    {"Label4", "sm"},    {"Label5", "fourkind"},
+        {"Label6", "full"},    {"Label7", "sixs"},  {"Label8", "fives"}, {"Label9", "fours"},
+        {"Label10", "threes"}, {"Label11", "twos"}, {"Label12", "ones"}, {"Label13", "choice"}};
+    int top = 64;
+    for (const auto& [label, box] : rows) {
+        cases.push_back({label, "board", {272, top, 81, 17}});
+        cases.push_back({box, "board", {400, top, 81, 17}});
+        top += 24;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const QWidget* widget = control(QString::fromStdString(c.control));
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget()->objectName(), containerName(entry.container));
-        // The game centres Play Options at the start; everything else stands as laid out.
-        const Rect expected = entry.name == "Playoptions" ? board().panel[PanelId::PlayOptions].rect
-                                                          : layout::startRect(entry);
-        EXPECT_EQ(widget->geometry(), pixelRect(expected));
-        EXPECT_EQ(!widget->isHidden(), entry.shownAtStart);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.container));
+        EXPECT_EQ(widget->geometry(), c.pixels);
+        EXPECT_EQ(!widget->isHidden(), c.shown);
+    }
+    const QWidget* playOptions = control(QStringLiteral("Playoptions"));
+    EXPECT_EQ(playOptions->size(), QSize(369, 209));
+    EXPECT_EQ(playOptions->parentWidget()->objectName(), QStringLiteral("board"));
+    EXPECT_TRUE(playOptions->isVisible());
+}
+
+TEST_F(LayoutTest, everyCaptionReadsAsThePlayerSeesIt)
+{
+    const std::vector<std::pair<const char*, const char*>> labels{{"Label1", "Orvel's Quintor"},
+                                                                  {"Label2", "Quintor"},
+                                                                  {"Label3", "Large Straight"},
+                                                                  {"Label4", "Small Straight"},
+                                                                  {"Label5", "Four of a Kind"},
+                                                                  {"Label6", "Full House"},
+                                                                  {"Label7", "Sixes"},
+                                                                  {"Label8", "Fives"},
+                                                                  {"Label9", "Fours"},
+                                                                  {"Label10", "Threes"},
+                                                                  {"Label11", "Twos"},
+                                                                  {"Label12", "Ones"},
+                                                                  {"Label13", "Choice"},
+                                                                  {"Label14", "Total Score:"},
+                                                                  {"Label15", "Player 1's Name:"},
+                                                                  {"Label16", "Orvel's Quintor "},
+                                                                  {"Label17", "Ver. 1.00"},
+                                                                  {"Scorelabel", "0"}};
+    for (const auto& [name, text] : labels) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(caption(QString::fromLatin1(name)), QString::fromUtf8(text));
+    }
+    const std::vector<std::pair<const char*, const char*>> buttons{{"Command1", "Okay "},
+                                                                   {"Command2", "Okay"},
+                                                                   {"Command3D1", "Okay"},
+                                                                   {"Command3D2", "Game on !"},
+                                                                   {"op1", "One Player"}};
+    for (const auto& [name, text] : buttons) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(control<QAbstractButton>(QString::fromLatin1(name))->text(),
+                  QString::fromUtf8(text));
+    }
+    const std::vector<std::pair<const char*, const char*>> panels{{"how", "How to play"},
+                                                                  {"abt", "About Orvel's Quintor"},
+                                                                  {"Playoptions", "Play Options"},
+                                                                  {"highscores", "High Scores"}};
+    for (const auto& [name, text] : panels) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(control<SSFrame>(QString::fromLatin1(name))->caption(), QString::fromUtf8(text));
     }
 }
 
@@ -108,31 +188,6 @@ TEST_F(LayoutTest, panelsKeepTheirOrderHowAboutPlayOptionsHighScoresAboveTheBloc
     for (const char* below : {"Scorelabel", "Label1", "die1", "die5", "Scorecard", "cup", "sm"}) {
         SCOPED_TRACE(below);
         EXPECT_GT(at("blocker"), at(below));
-    }
-}
-
-// Written out here rather than taken from the layout, so that a slip in a text fails.
-TEST_F(LayoutTest, rowLabelsAndPanelButtonsReadAsThePlayerSeesThem)
-{
-    const std::vector<std::pair<const char*, const char*>> rowLabels{
-        {"Label2", "Quintor"},        {"Label3", "Large Straight"}, {"Label4", "Small Straight"},
-        {"Label5", "Four of a Kind"}, {"Label6", "Full House"},     {"Label7", "Sixes"},
-        {"Label8", "Fives"},          {"Label9", "Fours"},          {"Label10", "Threes"},
-        {"Label11", "Twos"},          {"Label12", "Ones"},          {"Label13", "Choice"},
-    };
-    for (const auto& [name, label] : rowLabels) {
-        EXPECT_EQ(caption(QString::fromLatin1(name)), QString::fromLatin1(label)) << name;
-    }
-    const std::vector<std::pair<const char*, const char*>> buttons{
-        {"Command1", "Okay "}, // High Scores, with its trailing blank
-        {"Command2", "Okay"},
-        {"Command3D1", "Okay"},
-        {"Command3D2", "Game on !"},
-    };
-    for (const auto& [name, text] : buttons) {
-        EXPECT_EQ(control<QAbstractButton>(QString::fromLatin1(name))->text(),
-                  QString::fromLatin1(text))
-            << name;
     }
 }
 
