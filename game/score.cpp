@@ -48,8 +48,8 @@ void Game::afterScore()
         }
     }
     showTable();
-    // Unlike an opening from the menu, the end of a game covers the board before it saves, so
-    // a failed save is told over a covered board, and centres the panel once it is shown.
+    // Not showPanel: the end of a game covers the board before it saves, so that a failed save
+    // is told over a covered board, and centres the panel only once it is shown.
     board_.panel[PanelId::HighScores].visible = true;
     centrePanel(PanelId::HighScores);
 }

@@ -34,8 +34,9 @@ using FaceCounts = std::array<int, faceCount + 1>;
 // `length` faces in a row, each shown by at least one die.
 [[nodiscard]] bool run(const FaceCounts& counts, int length)
 {
-    const auto shown = [](int count, int) { return count > 0; };
-    return std::search_n(counts.begin() + 1, counts.end(), length, 0, shown) != counts.end();
+    std::array<bool, faceCount> shown{};
+    std::transform(counts.begin() + 1, counts.end(), shown.begin(), [](int n) { return n > 0; });
+    return std::search_n(shown.begin(), shown.end(), length, true) != shown.end();
 }
 
 [[nodiscard]] int patternValue(bool holds, int points)
