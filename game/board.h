@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/one_based.h"
+#include "game/keyed.h"
 #include "game/rows.h"
 #include "game/state.h"
 
@@ -30,7 +31,10 @@ struct Size {
 inline constexpr int dieStartTop = 2880;
 inline constexpr int dieCupTop = 3120;
 inline constexpr int dieSize = 615;
-[[nodiscard]] constexpr int dieLeft(std::size_t k) { return 240 + 720 * static_cast<int>(k - 1); }
+[[nodiscard]] constexpr int dieLeft(std::size_t k)
+{
+    return 240 + 720 * static_cast<int>(k - 1);
+}
 
 struct DieImage {
     bool visible = true;
@@ -40,38 +44,59 @@ struct DieImage {
     friend constexpr bool operator==(const DieImage&, const DieImage&) = default;
 };
 
+// The dice as the program start shows them: in one row, each in its column, without a face.
+[[nodiscard]] constexpr OneBased<DieImage, diceCount> laidOutDice()
+{
+    OneBased<DieImage, diceCount> dice;
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        dice(k).left = dieLeft(k);
+    }
+    return dice;
+}
+
 struct Panel {
     Rect rect;
     bool visible = false;
     friend constexpr bool operator==(const Panel&, const Panel&) = default;
 };
 
-// Which panels exist, topmost first; showing one never changes this order.
-enum class PanelId { How, Abt, Playoptions, Highscores };
+// The four panels, topmost first; showing one never changes this order.
+enum class PanelId { HowToPlay, About, PlayOptions, HighScores };
+
+inline constexpr std::array allPanels{
+    PanelId::HowToPlay,
+    PanelId::About,
+    PanelId::PlayOptions,
+    PanelId::HighScores,
+};
+inline constexpr std::size_t panelCount = allPanels.size();
+static_assert(inDeclaredOrder(allPanels));
+
+template <class T> using PerPanel = PerKey<PanelId, T, panelCount>;
+
+// The five places as the High Scores panel shows them, place 1 first.
+struct TablePlaces {
+    std::array<std::string, 5> names;
+    std::array<std::string, 5> scores;
+    friend bool operator==(const TablePlaces&, const TablePlaces&) = default;
+};
 
 // What every moving or changing control of the board shows.  The window draws exactly this.
 struct Board {
-    OneBased<DieImage, diceCount> die{{
-        DieImage{true, dieLeft(1), dieStartTop, {}},
-        DieImage{true, dieLeft(2), dieStartTop, {}},
-        DieImage{true, dieLeft(3), dieStartTop, {}},
-        DieImage{true, dieLeft(4), dieStartTop, {}},
-        DieImage{true, dieLeft(5), dieStartTop, {}},
-    }};
+    OneBased<DieImage, diceCount> die = laidOutDice();
     Rect cup{960, 4200, 2025, 2055};
     PerRow<std::string> scoreBox;
     std::string Scorelabel; // empty until the program start writes "0"
-    Panel how{{1920, 6240, 6255, 5055}, false};
-    Panel abt{{1920, 4800, 3375, 2895}, false};
-    Panel Playoptions{{720, 1680, 5535, 3135}, true};
-    Panel highscores{{360, 5640, 4935, 3135}, false};
+    // Play Options is up when the program opens; the others wait where they were laid out.
+    PerPanel<Panel> panel{{{
+        {{1920, 6240, 6255, 5055}, false}, // how
+        {{1920, 4800, 3375, 2895}, false}, // abt
+        {{720, 1680, 5535, 3135}, true},   // Playoptions
+        {{360, 5640, 4935, 3135}, false},  // highscores
+    }}};
     Rect blockerRect{0, 0, 7455, 6255};
     bool blocker = true;
-    std::array<std::string, 5> high;   // names of places 1..5 in the High Scores panel
-    std::array<std::string, 5> scores; // their scores
-
-    [[nodiscard]] Panel& panel(PanelId id);
-    [[nodiscard]] const Panel& panel(PanelId id) const;
+    TablePlaces table; // what the High Scores panel shows
 
     friend bool operator==(const Board&, const Board&) = default;
 };

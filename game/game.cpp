@@ -3,6 +3,8 @@
 
 #include "game/scoring.h"
 
+#include <algorithm>
+
 namespace quintor {
 
 Game::Game(Host& host, Random& random, HighScoreSide& table)
@@ -13,26 +15,18 @@ Game::Game(Host& host, Random& random, HighScoreSide& table)
 void Game::start()
 {
     state_.scoreUndoable = false;
-    for (bool& inCup : state_.inCup) {
-        inCup = true;
-    }
+    // The dice stand as laid out, without a face, until the first throw.
+    std::ranges::fill(state_.inCup, true);
     openCard();
-    centrePanel(board_.Playoptions);
+    centrePanel(PanelId::PlayOptions);
 }
 
 void Game::newGame()
 {
-    for (bool& inCup : state_.inCup) {
-        inCup = true;
-    }
-    for (const Row row : allRows) {
-        board_.scoreBox[row].clear();
-    }
+    std::ranges::fill(board_.scoreBox, std::string{});
     openCard();
     state_.scoreUndoable = false;
-    for (std::size_t k = 1; k <= diceCount; ++k) {
-        returnToCup(k);
-    }
+    allDiceToCup();
     state_.totalEntered = false;
 }
 
@@ -44,9 +38,7 @@ void Game::openCard()
     state_.totalScore = 0;
     board_.Scorelabel = numberText(state_.totalScore);
     state_.anyInCup = true;
-    for (const Row row : allRows) {
-        state_.used[row] = true;
-    }
+    std::ranges::fill(state_.used, true);
     state_.newGamePending = true;
 }
 
@@ -57,16 +49,25 @@ void Game::returnToCup(std::size_t k)
     state_.inCup(k) = true;
 }
 
+void Game::allDiceToCup()
+{
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        returnToCup(k);
+    }
+}
+
+// Every die is shown where it stands, with the face it had, and none waits in the cup.
+void Game::allDiceOnBoard()
+{
+    std::ranges::for_each(board_.die, [](DieImage& die) { die.visible = true; });
+    std::ranges::fill(state_.inCup, false);
+}
+
 void Game::giveDiceBack()
 {
     // Tests nothing on purpose: a die in the cup already waits at the cup's top edge, so
     // showing it puts it back on the board in its column with the face it had.
-    for (DieImage& die : board_.die) {
-        die.visible = true;
-    }
-    for (bool& inCup : state_.inCup) {
-        inCup = false;
-    }
+    allDiceOnBoard();
 }
 
 } // namespace quintor

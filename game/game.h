@@ -6,6 +6,7 @@
 #include "game/rows.h"
 #include "game/state.h"
 
+#include <functional>
 #include <string_view>
 
 namespace quintor {
@@ -14,7 +15,7 @@ namespace quintor {
 // and menu command.  Each handler runs to its end; a shake or a throw is shown through
 // Host::frame() as it happens.
 class Game {
-public:
+  public:
     Game(Host& host, Random& random, HighScoreSide& table);
 
     // Program start, once the window itself has been centred on the screen.
@@ -44,7 +45,7 @@ public:
     [[nodiscard]] const GameState& state() const { return state_; }
     [[nodiscard]] const Board& board() const { return board_; }
 
-private:
+  private:
     void checkCup();
     void shakeCup();
     void throwDice();
@@ -53,7 +54,11 @@ private:
     void endTurn();
     void openCard();
     void returnToCup(std::size_t k);
-    void centrePanel(Panel& panel);
+    void allDiceToCup();
+    void allDiceOnBoard();
+    void centrePanel(PanelId id);
+    void showPanel(PanelId id, const std::function<void()>& fill = {});
+    void closePanel(PanelId id);
     void showTable();
 
     Host& host_;

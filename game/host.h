@@ -17,7 +17,7 @@ inline constexpr std::string_view scribCue = "scrib.wav";
 
 // What the game needs from the window around it.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // A modal message box; returns once the player has closed it.
     virtual void message(std::string_view text) = 0;
@@ -31,22 +31,15 @@ public:
 
 // Draws uniform over [0, 1).
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual void seedFromClock() = 0;
     [[nodiscard]] virtual double draw() = 0;
 };
 
-// The five places as the High Scores panel shows them, place 1 first.
-struct TablePlaces {
-    std::array<std::string, 5> names;
-    std::array<std::string, 5> scores;
-    friend bool operator==(const TablePlaces&, const TablePlaces&) = default;
-};
-
 // The high-score table as the game sees it.
 class HighScoreSide {
-public:
+  public:
     virtual ~HighScoreSide() = default;
     // Rereads the stored table.
     virtual void loadTable() = 0;

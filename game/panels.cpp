@@ -3,75 +3,81 @@
 
 namespace quintor {
 
-void Game::centrePanel(Panel& panel)
+void Game::centrePanel(PanelId id)
 {
+    Rect& rect = board_.panel[id].rect;
     const Size outer = host_.outerSize();
-    panel.rect.left = centred(outer.width, panel.rect.width);
-    panel.rect.top = centred(outer.height, panel.rect.height);
+    rect.left = centred(outer.width, rect.width);
+    rect.top = centred(outer.height, rect.height);
+}
+
+// A panel that is already up is centred again and stays up.  `fill` brings what the panel
+// shows up to date: the board is covered by then, the panel not yet shown.
+void Game::showPanel(PanelId id, const std::function<void()>& fill)
+{
+    centrePanel(id);
+    board_.blocker = true;
+    if (fill) {
+        fill();
+    }
+    board_.panel[id].visible = true;
+}
+
+// There is one cover and no count of open panels: closing any panel uncovers the board, also
+// while another one stays up.
+void Game::closePanel(PanelId id)
+{
+    board_.panel[id].visible = false;
+    board_.blocker = false;
 }
 
 void Game::showTable()
 {
-    const TablePlaces places = table_.places();
-    for (std::size_t i = 0; i < places.names.size(); ++i) {
-        board_.scores[i] = places.scores[i];
-        board_.high[i] = places.names[i];
-    }
+    board_.table = table_.places();
 }
 
 void Game::showScores()
 {
-    centrePanel(board_.highscores);
-    board_.blocker = true;
-    table_.loadTable();
-    showTable();
-    board_.highscores.visible = true;
+    showPanel(PanelId::HighScores, [this] {
+        table_.loadTable();
+        showTable();
+    });
 }
 
 void Game::closeHighScores()
 {
-    board_.highscores.visible = false;
-    board_.blocker = false;
+    closePanel(PanelId::HighScores);
     newGame();
 }
 
 void Game::showHowToPlay()
 {
-    centrePanel(board_.how);
-    board_.blocker = true;
-    board_.how.visible = true;
+    showPanel(PanelId::HowToPlay);
 }
 
 void Game::closeHowToPlay()
 {
-    board_.blocker = false;
-    board_.how.visible = false;
+    closePanel(PanelId::HowToPlay);
 }
 
 void Game::showAbout()
 {
-    centrePanel(board_.abt);
-    board_.abt.visible = true;
-    board_.blocker = true;
+    showPanel(PanelId::About);
 }
 
 void Game::closeAbout()
 {
-    board_.abt.visible = false;
-    board_.blocker = false;
+    closePanel(PanelId::About);
 }
 
 void Game::showPlayOptions()
 {
-    centrePanel(board_.Playoptions);
-    board_.blocker = true;
-    board_.Playoptions.visible = true;
+    showPanel(PanelId::PlayOptions);
 }
 
 void Game::confirmPlayOptions(std::string_view nameBox, bool onePlayerSelected)
 {
-    board_.blocker = false;
-    board_.Playoptions.visible = false;
+    closePanel(PanelId::PlayOptions);
     if (onePlayerSelected) {
         state_.playerName = std::string(nameBox);
     }

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 
 namespace quintor {
 
 namespace {
 
-constexpr int faceCount = 6;
 constexpr int passes = 5;
 constexpr int greatestRise = 550; // a die rises by less than this in one pass
 constexpr int shakeStep = 250;
@@ -32,9 +32,7 @@ void Game::clickCup()
     }
     if (state_.newGamePending) {
         state_.newGamePending = false;
-        for (const Row row : allRows) {
-            state_.used[row] = false;
-        }
+        std::ranges::fill(state_.used, false);
     }
     // Even a refused roll lets the player score what is on the board.
     state_.mayScore = true;
@@ -49,9 +47,7 @@ void Game::clickCup()
     }
     host_.playCue(shakeCue);
     shakeCup();
-    for (DieImage& die : board_.die) {
-        die.visible = true;
-    }
+    std::ranges::for_each(board_.die, [](DieImage& die) { die.visible = true; });
     throwDice();
     ++state_.rollNumber;
     state_.scoreUndoable = false;
@@ -59,8 +55,7 @@ void Game::clickCup()
 
 void Game::checkCup()
 {
-    state_.anyInCup =
-        std::any_of(state_.inCup.begin(), state_.inCup.end(), [](bool inCup) { return inCup; });
+    state_.anyInCup = std::ranges::any_of(state_.inCup, std::identity{});
 }
 
 void Game::shakeCup()
@@ -104,9 +99,7 @@ void Game::throwDice()
             random_.seedFromClock();
         }
     }
-    for (bool& inCup : state_.inCup) {
-        inCup = false;
-    }
+    std::ranges::fill(state_.inCup, false);
 }
 
 void Game::clickDie(std::size_t k)

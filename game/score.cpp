@@ -3,6 +3,7 @@
 #include "game/scoring.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quintor {
 
@@ -22,7 +23,7 @@ void Game::enterScore(Row row, int value)
     board_.scoreBox[row] = numberText(value);
     state_.totalScore += value;
     state_.lastScore = value;
-    state_.lastRow = rowInfo[row].code;
+    state_.lastRow = row;
     board_.Scorelabel = numberText(state_.totalScore);
     state_.savedRollNumber = state_.rollNumber;
     state_.used[row] = true;
@@ -35,8 +36,7 @@ void Game::enterScore(Row row, int value)
 void Game::afterScore()
 {
     host_.playCue(scribCue);
-    const bool cardFull =
-        std::all_of(allRows.begin(), allRows.end(), [this](Row row) { return state_.used[row]; });
+    const bool cardFull = std::ranges::all_of(state_.used, std::identity{});
     if (!cardFull) {
         return;
     }
@@ -48,15 +48,15 @@ void Game::afterScore()
         }
     }
     showTable();
-    board_.highscores.visible = true;
-    centrePanel(board_.highscores);
+    // Not showPanel: the end of a game covers the board before it saves, so that a failed save
+    // is told over a covered board, and centres the panel only once it is shown.
+    board_.panel[PanelId::HighScores].visible = true;
+    centrePanel(PanelId::HighScores);
 }
 
 void Game::endTurn()
 {
-    for (std::size_t k = 1; k <= diceCount; ++k) {
-        returnToCup(k);
-    }
+    allDiceToCup();
     state_.scoreUndoable = true;
 }
 
@@ -66,23 +66,15 @@ void Game::undoScore()
         return;
     }
     state_.totalScore -= state_.lastScore;
-    for (const Row row : allRows) {
-        if (rowInfo[row].code == state_.lastRow) {
-            state_.used[row] = false;
-            board_.scoreBox[row].clear();
-            break;
-        }
+    if (const std::optional<Row> row = state_.lastRow) {
+        state_.used[*row] = false;
+        board_.scoreBox[*row].clear();
     }
     state_.rollNumber = state_.savedRollNumber;
     state_.mayScore = true;
     // The throw's heights are gone; the dice come back in one row at the cup's top edge.
-    for (DieImage& die : board_.die) {
-        die.visible = true;
-        die.top = dieCupTop;
-    }
-    for (bool& inCup : state_.inCup) {
-        inCup = false;
-    }
+    std::ranges::for_each(board_.die, [](DieImage& die) { die.top = dieCupTop; });
+    allDiceOnBoard();
     board_.Scorelabel = numberText(state_.totalScore);
     state_.scoreUndoable = false;
 }

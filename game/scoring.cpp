@@ -3,97 +3,40 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <functional>
+#include <numeric>
 
 namespace quintor {
 
 namespace {
 
-// Working copy of the faces, numbered 1..5 like the dice.
-using Faces = OneBased<int, diceCount>;
+// How many dice show each face; entry 0 counts the dice that were never thrown.
+using FaceCounts = std::array<int, faceCount + 1>;
 
-// Lies above every face, so a marked value sorts to the end and never joins a run.
-constexpr int duplicateMarker = 10;
-
-// Exchange sort, five full passes, as the card has always been scored.
-void sortFaces(Faces& s)
+[[nodiscard]] FaceCounts countFaces(const OneBased<int, diceCount>& faceValue)
 {
-    for (int pass = 0; pass < 5; ++pass) {
-        for (std::size_t j = 1; j <= 4; ++j) {
-            if (s(j + 1) < s(j)) {
-                std::swap(s(j), s(j + 1));
-            }
-        }
+    FaceCounts counts{};
+    for (const int face : faceValue) {
+        ++counts.at(static_cast<std::size_t>(face));
     }
+    return counts;
 }
 
-[[nodiscard]] Faces sorted(const Faces& d)
+// The sizes of the groups of equal faces, largest first: {3, 2, 0, ...} is a full house.
+[[nodiscard]] std::array<int, faceCount> groupSizes(const FaceCounts& counts)
 {
-    Faces s = d;
-    sortFaces(s);
-    return s;
+    std::array<int, faceCount> sizes{};
+    std::copy(counts.begin() + 1, counts.end(), sizes.begin());
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    return sizes;
 }
 
-[[nodiscard]] int sum(const Faces& d)
+// `length` faces in a row, each shown by at least one die.
+[[nodiscard]] bool run(const FaceCounts& counts, int length)
 {
-    int total = 0;
-    for (const int face : d) {
-        total += face;
-    }
-    return total;
-}
-
-[[nodiscard]] int upperValue(int face, const Faces& d)
-{
-    return static_cast<int>(std::count(d.begin(), d.end(), face)) * face;
-}
-
-[[nodiscard]] bool fullHouse(const Faces& d)
-{
-    const Faces s = sorted(d);
-    return (s(1) == s(2) && s(2) == s(3) && s(4) == s(5)) ||
-           (s(1) == s(2) && s(3) == s(4) && s(4) == s(5));
-}
-
-[[nodiscard]] bool fourOfAKind(const Faces& d)
-{
-    const Faces s = sorted(d);
-    return (s(1) == s(2) && s(2) == s(3) && s(3) == s(4)) ||
-           (s(2) == s(3) && s(3) == s(4) && s(4) == s(5));
-}
-
-[[nodiscard]] bool largeStraight(const Faces& d)
-{
-    const Faces s = sorted(d);
-    return s(5) - 4 == s(4) - 3 && s(4) - 3 == s(3) - 2 && s(3) - 2 == s(2) - 1 && s(2) - 1 == s(1);
-}
-
-[[nodiscard]] bool smallStraight(const Faces& d)
-{
-    Faces s = sorted(d);
-    // Of every group of equal faces one stays; the others are pushed out of any run.
-    for (int pass = 0; pass < 5; ++pass) {
-        for (std::size_t j = 1; j <= 4; ++j) {
-            if (s(j + 1) == s(j)) {
-                s(j) = duplicateMarker;
-            }
-        }
-    }
-    sortFaces(s);
-    return (s(1) == s(2) - 1 && s(2) - 1 == s(3) - 2 && s(3) - 2 == s(4) - 3) ||
-           (s(2) == s(3) - 1 && s(3) - 1 == s(4) - 2 && s(4) - 2 == s(5) - 3);
-}
-
-[[nodiscard]] bool quintor(const Faces& d)
-{
-    return d(1) == d(2) && d(2) == d(3) && d(3) == d(4) && d(4) == d(5);
-}
-
-// Without this, five dice that were never thrown would be "five alike" and score 50, and
-// blank dice would stand in for missing faces of a straight or a full house.
-[[nodiscard]] bool allThrown(const Faces& d)
-{
-    return std::none_of(d.begin(), d.end(), [](int face) { return face == 0; });
+    std::array<bool, faceCount> shown{};
+    std::transform(counts.begin() + 1, counts.end(), shown.begin(), [](int n) { return n > 0; });
+    return std::search_n(shown.begin(), shown.end(), length, true) != shown.end();
 }
 
 [[nodiscard]] int patternValue(bool holds, int points)
@@ -105,33 +48,41 @@ void sortFaces(Faces& s)
 
 int rowValue(Row row, const OneBased<int, diceCount>& faceValue)
 {
-    const Faces& d = faceValue;
-    const bool thrown = allThrown(d);
+    const FaceCounts counts = countFaces(faceValue);
+    const auto pips = [&counts](int face) {
+        return counts.at(static_cast<std::size_t>(face)) * face;
+    };
+    const int sum = std::accumulate(faceValue.begin(), faceValue.end(), 0);
+    const std::array<int, faceCount> groups = groupSizes(counts);
+    const bool fiveAlike = groups[0] == static_cast<int>(diceCount);
+    // A die never thrown shows no face, and a throw that still holds one makes no pattern:
+    // without this, four thrown dice 1, 2, 3, 4 beside a blank one would be a straight.
+    const bool thrown = counts[0] == 0;
     switch (row) {
     case Row::Ones:
-        return upperValue(1, d);
+        return pips(1);
     case Row::Twos:
-        return upperValue(2, d);
+        return pips(2);
     case Row::Threes:
-        return upperValue(3, d);
+        return pips(3);
     case Row::Fours:
-        return upperValue(4, d);
+        return pips(4);
     case Row::Fives:
-        return upperValue(5, d);
+        return pips(5);
     case Row::Sixes:
-        return upperValue(6, d);
+        return pips(6);
     case Row::FullHouse:
-        return patternValue(thrown && fullHouse(d), sum(d));
+        return patternValue(thrown && (fiveAlike || (groups[0] == 3 && groups[1] == 2)), sum);
     case Row::FourOfAKind:
-        return patternValue(thrown && fourOfAKind(d), sum(d));
+        return patternValue(thrown && groups[0] >= 4, sum);
     case Row::SmallStraight:
-        return patternValue(thrown && smallStraight(d), 15);
+        return patternValue(thrown && run(counts, 4), 15);
     case Row::LargeStraight:
-        return patternValue(thrown && largeStraight(d), 30);
+        return patternValue(thrown && run(counts, 5), 30);
     case Row::Quintor:
-        return patternValue(thrown && quintor(d), 50);
+        return patternValue(thrown && fiveAlike, 50);
     case Row::Choice:
-        return sum(d);
+        return sum;
     }
     return 0;
 }

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
 #include <functional>
@@ -55,8 +54,8 @@ TEST_F(DieClicks, clickedDieGoesBackToTheCupWhileARollIsLeft)
     const int face = game.state().faceValue(3);
     game.clickDie(3);
     EXPECT_FALSE(game.board().die(3).visible);
-    EXPECT_EQ(game.board().die(3).top, dieCupTop);
-    EXPECT_EQ(game.board().die(3).left, dieLeft(3));
+    EXPECT_EQ(game.board().die(3).top, 3120) << "at the cup's top edge";
+    EXPECT_EQ(game.board().die(3).left, 1680);
     EXPECT_TRUE(game.state().inCup(3));
     EXPECT_EQ(game.state().faceValue(3), face);
     EXPECT_EQ(log.count(CallKind::Message), 0U);
@@ -74,7 +73,7 @@ TEST_F(DieClicks, refusedDieClicksChangeNothing)
         {"after the third roll",
          [](testing::GameRig& t) { t.rollThreeTimes(); },
          2,
-         {std::string(mustScoreNow)}},
+         {"You must score now!"}},
         {"third-roll score undone",
          [](testing::GameRig& t) {
              t.rollThreeTimes();
@@ -82,7 +81,7 @@ TEST_F(DieClicks, refusedDieClicksChangeNothing)
              t.game.undoScore();
          },
          4,
-         {std::string(mustScoreNow)}},
+         {"You must score now!"}},
         {"a die already in the cup is hidden",
          [](testing::GameRig& t) {
              t.roll({1, 2, 3, 4, 5});

@@ -41,7 +41,7 @@ TEST_F(GameEnd, twelfthRowEndsTheGameAndNothingEarlier)
             game.clickScoreBox(allRows.at(i));
         }
         ASSERT_EQ(log.count(CallKind::UpdateTable), 0U) << "after " << i + 1 << " rows";
-        ASSERT_FALSE(game.board().highscores.visible);
+        ASSERT_FALSE(game.board().panel[PanelId::HighScores].visible);
         ASSERT_FALSE(game.board().blocker);
     }
     game.undoScore();
@@ -72,18 +72,18 @@ TEST_F(GameEnd, fullCardEntersTheTotalAndShowsTheTableOverTheBoard)
     ASSERT_LT(centring, log.calls().size());
     EXPECT_FALSE(log.at(scrib).board.blocker);
     EXPECT_TRUE(log.at(update).board.blocker);
-    EXPECT_FALSE(log.at(update).board.highscores.visible);
-    EXPECT_TRUE(log.at(centring).board.highscores.visible);
+    EXPECT_FALSE(log.at(update).board.panel[PanelId::HighScores].visible);
+    EXPECT_TRUE(log.at(centring).board.panel[PanelId::HighScores].visible);
     EXPECT_EQ(log.count(CallKind::Message), 0U);
 
     const Board& b = game.board();
     EXPECT_TRUE(b.blocker);
-    EXPECT_TRUE(b.highscores.visible);
-    EXPECT_EQ(b.highscores.rect, (Rect{1320, 1935, 4935, 3135}));
-    EXPECT_EQ(b.high, table.stored.names);
-    EXPECT_EQ(b.scores, table.stored.scores);
+    EXPECT_TRUE(b.panel[PanelId::HighScores].visible);
+    EXPECT_EQ(b.panel[PanelId::HighScores].rect, (Rect{1320, 1935, 4935, 3135}));
+    EXPECT_EQ(b.table.names, table.stored.names);
+    EXPECT_EQ(b.table.scores, table.stored.scores);
     EXPECT_EQ(b.scoreBox[Row::Quintor], "50");
-    EXPECT_EQ(b.Scorelabel, numberText(total + 50));
+    EXPECT_EQ(b.Scorelabel, std::to_string(total + 50));
     EXPECT_TRUE(game.state().scoreUndoable);
     EXPECT_FALSE(game.state().mayScore);
     for (std::size_t k = 1; k <= diceCount; ++k) {
@@ -106,7 +106,7 @@ TEST_F(GameEnd, gameEndsOnAZeroWorthTwelfthScoreWhateverTheOrder)
         t.scoreTurn({2, 2, 3, 3, 4}, last);
         ASSERT_EQ(t.table.entries.size(), 1U);
         EXPECT_EQ(t.table.entries.front().total, t.game.state().totalScore);
-        EXPECT_TRUE(t.game.board().highscores.visible);
+        EXPECT_TRUE(t.game.board().panel[PanelId::HighScores].visible);
     }
 }
 
@@ -118,11 +118,12 @@ TEST_F(GameEnd, failedSaveIsToldBeforeTheTableShows)
     log.clear();
     log.watch(game);
     game.clickScoreBox(Row::Choice);
-    ASSERT_EQ(log.texts(CallKind::Message), std::vector<std::string>{std::string(tableNotSaved)});
+    ASSERT_EQ(log.texts(CallKind::Message),
+              std::vector<std::string>{"The high-score table could not be saved."});
     const std::size_t told = log.first(CallKind::Message);
     EXPECT_LT(log.first(CallKind::UpdateTable), told);
-    EXPECT_FALSE(log.at(told).board.highscores.visible);
-    EXPECT_TRUE(game.board().highscores.visible);
+    EXPECT_FALSE(log.at(told).board.panel[PanelId::HighScores].visible);
+    EXPECT_TRUE(game.board().panel[PanelId::HighScores].visible);
 }
 
 TEST_F(GameEnd, nameNeverConfirmedReachesTheTableAsNoName)
@@ -151,7 +152,7 @@ TEST_F(GameEnd, undoWhileTheTableIsUpFreesTheRowButKeepsTheEntry)
     EXPECT_EQ(game.state().totalScore, total - 24);
     EXPECT_EQ(table.entries.size(), 1U);
     EXPECT_EQ(table.entries.front().total, total);
-    EXPECT_TRUE(game.board().highscores.visible);
+    EXPECT_TRUE(game.board().panel[PanelId::HighScores].visible);
     EXPECT_TRUE(game.board().blocker);
 }
 
@@ -172,7 +173,7 @@ TEST_F(GameEnd, refilledCardDoesNotEnterTheGameTwice)
     EXPECT_EQ(game.board().scoreBox[Row::Sixes], "24");
     EXPECT_EQ(log.texts(CallKind::Cue), std::vector<std::string>{"scrib.wav"});
     EXPECT_EQ(table.entries.size(), 1U);
-    EXPECT_TRUE(game.board().highscores.visible);
+    EXPECT_TRUE(game.board().panel[PanelId::HighScores].visible);
     EXPECT_TRUE(game.board().blocker);
 
     game.closeHighScores();

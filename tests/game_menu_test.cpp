@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -69,9 +69,9 @@ TEST(Restart, emptiesTheCardAndReturnsTheDiceButLeavesPanelsAndFacesAlone)
         EXPECT_EQ(s.faceValue, before.faceValue);
         EXPECT_EQ(s.mayScore, before.mayScore);
         EXPECT_EQ(s.playerName, before.playerName);
-        EXPECT_EQ(b.highscores.visible, c.panelUp);
+        EXPECT_EQ(b.panel[PanelId::HighScores].visible, c.panelUp);
         EXPECT_EQ(b.blocker, c.panelUp);
-        EXPECT_EQ(b.high, shown.high);
+        EXPECT_EQ(b.table, shown.table);
     }
 }
 
@@ -116,13 +116,13 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
                  EXPECT_EQ(after.die(k).picture, static_cast<int>(k) - 1);
              }
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"before the first roll of the run: nothing to see", [](testing::GameRig&) {},
          [](const Board& before, const Board& after) {
              EXPECT_EQ(after, before);
              EXPECT_EQ(after.die(1).picture, std::nullopt);
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"after Restart: the last game's dice",
          [](testing::GameRig& t) {
              t.roll({6, 5, 4, 3, 2}, 0.5);
@@ -133,7 +133,7 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
              EXPECT_EQ(after.die(1).picture, 5);
              EXPECT_EQ(after.die(1).top, dieCupTop);
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"between rolls: the returned dice come back at the cup's edge",
          [](testing::GameRig& t) {
              t.roll({6, 5, 4, 3, 2}, 0.5);
@@ -145,7 +145,7 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
              EXPECT_EQ(after.die(2).top, dieCupTop);
              EXPECT_EQ(after.die(1).top, dieStartTop - 5 * 275);
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"after the third roll",
          [](testing::GameRig& t) {
              t.roll({1, 2, 3, 4, 5});
@@ -154,7 +154,8 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
              t.game.clickDie(1);
              t.roll({1});
          },
-         [](const Board& before, const Board& after) { EXPECT_EQ(after, before); }, mustScoreNow},
+         [](const Board& before, const Board& after) { EXPECT_EQ(after, before); },
+         "You must score now!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,9 +167,7 @@ TEST(GiveDiceBack, showsEveryDieWhereItLastStoodAndTakesThemAllOutOfTheCup)
 
         t.game.giveDiceBack();
 
-        for (bool& inCup : expected.inCup) {
-            inCup = false;
-        }
+        std::ranges::fill(expected.inCup, false);
         EXPECT_EQ(t.game.state(), expected) << "the roll number and the rest stay";
         c.check(before, t.game.board());
         EXPECT_TRUE(t.log.calls().empty());

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
 #include <functional>
@@ -40,12 +39,12 @@ TEST_F(Opened, startClosesTheCardAndCentresThePlayOptionsOverTheCover)
     for (std::size_t k = 1; k <= diceCount; ++k) {
         EXPECT_TRUE(s.inCup(k));
         EXPECT_EQ(b.die(k), layout.die(k)) << "the dice stay as laid out";
-        EXPECT_EQ(b.die(k).top, dieStartTop);
+        EXPECT_EQ(b.die(k).top, 2880);
         EXPECT_EQ(b.die(k).picture, std::nullopt);
     }
     EXPECT_TRUE(b.blocker);
-    EXPECT_TRUE(b.Playoptions.visible);
-    EXPECT_EQ(b.Playoptions.rect, (Rect{1020, 1935, 5535, 3135}));
+    EXPECT_TRUE(b.panel[PanelId::PlayOptions].visible);
+    EXPECT_EQ(b.panel[PanelId::PlayOptions].rect, (Rect{1020, 1935, 5535, 3135}));
 }
 
 TEST_F(Opened, panelsAreCentredOnTheOuterSizeRoundingDown)
@@ -65,8 +64,9 @@ TEST_F(Opened, panelsAreCentredOnTheOuterSizeRoundingDown)
         SCOPED_TRACE(std::to_string(c.outer.width) + " x " + std::to_string(c.outer.height));
         host.outer = c.outer;
         game.showAbout();
-        EXPECT_EQ(game.board().abt.rect, c.expected);
-        EXPECT_TRUE(game.board().abt.visible) << "opened again, centred again, still up";
+        EXPECT_EQ(game.board().panel[PanelId::About].rect, c.expected);
+        EXPECT_TRUE(game.board().panel[PanelId::About].visible)
+            << "opened again, centred again, still up";
     }
 }
 
@@ -75,14 +75,16 @@ struct PanelCase {
     PanelId panel;
     std::function<void(Game&)> open;
     std::function<void(Game&)> close;
+    Rect centred; // in the recorders' window of 7575 x 7005 twips
 };
 
 const std::vector<PanelCase> infoPanels{
-    {"How to play", PanelId::How, [](Game& g) { g.showHowToPlay(); },
-     [](Game& g) { g.closeHowToPlay(); }},
-    {"About", PanelId::Abt, [](Game& g) { g.showAbout(); }, [](Game& g) { g.closeAbout(); }},
-    {"Play Options", PanelId::Playoptions, [](Game& g) { g.showPlayOptions(); },
-     [](Game& g) { g.confirmPlayOptions("Ann", true); }},
+    {"How to play", PanelId::HowToPlay, [](Game& g) { g.showHowToPlay(); },
+     [](Game& g) { g.closeHowToPlay(); }, Rect{660, 975, 6255, 5055}},
+    {"About", PanelId::About, [](Game& g) { g.showAbout(); }, [](Game& g) { g.closeAbout(); },
+     Rect{2100, 2055, 3375, 2895}},
+    {"Play Options", PanelId::PlayOptions, [](Game& g) { g.showPlayOptions(); },
+     [](Game& g) { g.confirmPlayOptions("Ann", true); }, Rect{1020, 1935, 5535, 3135}},
 };
 
 TEST(Panels, eachPanelIsCentredBeforeItAndTheCoverShowAndClosingLeavesTheTurnAlone)
@@ -101,20 +103,19 @@ TEST(Panels, eachPanelIsCentredBeforeItAndTheCoverShowAndClosingLeavesTheTurnAlo
         ASSERT_EQ(t.log.calls().size(), 1U);
         ASSERT_EQ(t.log.calls().front().kind, CallKind::OuterSize);
         EXPECT_FALSE(t.log.at(0).board.blocker);
-        EXPECT_FALSE(t.log.at(0).board.panel(c.panel).visible);
-        const Panel& panel = t.game.board().panel(c.panel);
+        EXPECT_FALSE(t.log.at(0).board.panel[c.panel].visible);
+        const Panel& panel = t.game.board().panel[c.panel];
         EXPECT_TRUE(panel.visible);
         EXPECT_TRUE(t.game.board().blocker);
-        EXPECT_EQ(panel.rect.left, centred(t.host.outer.width, panel.rect.width));
-        EXPECT_EQ(panel.rect.top, centred(t.host.outer.height, panel.rect.height));
+        EXPECT_EQ(panel.rect, c.centred);
         const Board opened = t.game.board();
 
         c.close(t.game);
 
-        EXPECT_FALSE(t.game.board().panel(c.panel).visible);
+        EXPECT_FALSE(t.game.board().panel[c.panel].visible);
         EXPECT_FALSE(t.game.board().blocker);
         Board closed = t.game.board();
-        closed.panel(c.panel).visible = true;
+        closed.panel[c.panel].visible = true;
         closed.blocker = true;
         EXPECT_EQ(closed, opened) << "only the panel and the cover change";
         EXPECT_EQ(t.game.state(), state);
@@ -131,7 +132,7 @@ TEST(Panels, closingAnyPanelUncoversTheBoardWhileAnotherStaysUp)
         c.open(t.game);
         c.close(t.game);
         EXPECT_FALSE(t.game.board().blocker);
-        EXPECT_TRUE(t.game.board().highscores.visible);
+        EXPECT_TRUE(t.game.board().panel[PanelId::HighScores].visible);
     }
 }
 
@@ -157,7 +158,7 @@ TEST_F(Opened, playOptionsTakeTheNameOnlyWithOnePlayerSelected)
             fresh.game.confirmPlayOptions(box, onePlayer);
         }
         EXPECT_EQ(fresh.game.state().playerName, c.playerName);
-        EXPECT_FALSE(fresh.game.board().Playoptions.visible);
+        EXPECT_FALSE(fresh.game.board().panel[PanelId::PlayOptions].visible);
         EXPECT_FALSE(fresh.game.board().blocker);
     }
 }
@@ -176,18 +177,18 @@ TEST(HighScoresPanel, menuOpeningCentresThenCoversThenReadsTheTable)
     EXPECT_FALSE(t.log.at(0).board.blocker);
     EXPECT_EQ(t.log.calls().at(1).kind, CallKind::LoadTable);
     EXPECT_TRUE(t.log.at(1).board.blocker);
-    EXPECT_FALSE(t.log.at(1).board.highscores.visible);
+    EXPECT_FALSE(t.log.at(1).board.panel[PanelId::HighScores].visible);
     const Board& b = t.game.board();
-    EXPECT_TRUE(b.highscores.visible);
-    EXPECT_EQ(b.highscores.rect, (Rect{1320, 1935, 4935, 3135}));
-    EXPECT_EQ(b.high, t.table.stored.names);
-    EXPECT_EQ(b.scores, t.table.stored.scores);
-    EXPECT_EQ(b.high.at(2), "") << "an empty name stays empty";
+    EXPECT_TRUE(b.panel[PanelId::HighScores].visible);
+    EXPECT_EQ(b.panel[PanelId::HighScores].rect, (Rect{1320, 1935, 4935, 3135}));
+    EXPECT_EQ(b.table.names, t.table.stored.names);
+    EXPECT_EQ(b.table.scores, t.table.stored.scores);
+    EXPECT_EQ(b.table.names.at(2), "") << "an empty name stays empty";
     EXPECT_TRUE(t.table.entries.empty()) << "the menu only reads";
 
     t.table.stored.names.at(0) = "Zed";
     t.game.showScores();
-    EXPECT_EQ(t.game.board().high.at(0), "Zed") << "read again while up";
+    EXPECT_EQ(t.game.board().table.names.at(0), "Zed") << "read again while up";
 }
 
 TEST(HighScoresPanel, okayAbandonsTheGameForANewOne)
@@ -199,7 +200,7 @@ TEST(HighScoresPanel, okayAbandonsTheGameForANewOne)
     t.game.closeHighScores();
     const GameState& s = t.game.state();
     const Board& b = t.game.board();
-    EXPECT_FALSE(b.highscores.visible);
+    EXPECT_FALSE(b.panel[PanelId::HighScores].visible);
     EXPECT_FALSE(b.blocker);
     EXPECT_EQ(s.totalScore, 0);
     EXPECT_EQ(b.scoreBox[Row::Quintor], "");

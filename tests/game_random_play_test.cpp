@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game/scoring.h"
 #include "game_recorders.h"
 
@@ -31,8 +30,8 @@ class RandomPlayer {
 
     [[nodiscard]] Action next(const Board& board)
     {
-        const bool panelUp = board.how.visible || board.abt.visible || board.Playoptions.visible ||
-                             board.highscores.visible;
+        const bool panelUp = std::any_of(board.panel.begin(), board.panel.end(),
+                                         [](const Panel& panel) { return panel.visible; });
         std::discrete_distribution<int> pick{{
             30.0,                 // Cup
             20.0,                 // Die
@@ -90,15 +89,24 @@ void openSomePanel(Game& game, int which)
 // Closes the topmost panel that is up, as a click on its button would.
 void closeTopPanel(Game& game, RandomPlayer& player)
 {
-    const Board& b = game.board();
-    if (b.how.visible) {
+    const auto up = std::find_if(allPanels.begin(), allPanels.end(),
+                                 [&game](PanelId id) { return game.board().panel[id].visible; });
+    if (up == allPanels.end()) {
+        return;
+    }
+    switch (*up) {
+    case PanelId::HowToPlay:
         game.closeHowToPlay();
-    } else if (b.abt.visible) {
+        break;
+    case PanelId::About:
         game.closeAbout();
-    } else if (b.Playoptions.visible) {
+        break;
+    case PanelId::PlayOptions:
         game.confirmPlayOptions("Player " + std::to_string(player.upTo(9)), player.upTo(2) == 0);
-    } else if (b.highscores.visible) {
+        break;
+    case PanelId::HighScores:
         game.closeHighScores();
+        break;
     }
 }
 
@@ -120,10 +128,10 @@ void expectConsistent(const GameState& s, const Board& b)
         }
     }
     ASSERT_EQ(s.totalScore, boxes);
-    ASSERT_EQ(b.Scorelabel, numberText(s.totalScore));
+    ASSERT_EQ(b.Scorelabel, std::to_string(s.totalScore));
     for (std::size_t k = 1; k <= diceCount; ++k) {
         const DieImage& die = b.die(k);
-        ASSERT_EQ(die.left, dieLeft(k));
+        ASSERT_EQ(die.left, testing::dieColumns.at(k - 1));
         if (die.picture) {
             ASSERT_EQ(*die.picture, s.faceValue(k) - 1) << "die " << k;
         } else {
@@ -162,9 +170,9 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             const std::vector<std::string> messages = t.log.texts(CallKind::Message);
             const bool anyInCup = std::count(before.inCup.begin(), before.inCup.end(), true) > 0;
             if (before.rollNumber > lastRoll || !anyInCup) {
-                ASSERT_EQ(messages,
-                          std::vector<std::string>{std::string(
-                              before.rollNumber > lastRoll ? mustScoreNow : noDiceInCup)});
+                ASSERT_EQ(messages, std::vector<std::string>{std::string(
+                                        before.rollNumber > lastRoll ? "You must score now!"
+                                                                     : "No dice in the cup!")});
                 ASSERT_EQ(t.log.calls().size(), 1U);
                 GameState expected = before;
                 expected.mayScore = true;
@@ -211,7 +219,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
                 refused = true;
             } else if (before.rollNumber > lastRoll) {
                 ASSERT_EQ(t.log.texts(CallKind::Message),
-                          std::vector<std::string>{std::string(mustScoreNow)});
+                          std::vector<std::string>{"You must score now!"});
                 ASSERT_EQ(t.game.state(), before);
                 ASSERT_EQ(t.game.board(), shown);
             } else {
@@ -230,7 +238,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             }
             scored = true;
             const int value = rowValue(row, before.faceValue);
-            ASSERT_EQ(t.game.board().scoreBox[row], numberText(value));
+            ASSERT_EQ(t.game.board().scoreBox[row], std::to_string(value));
             ASSERT_EQ(t.game.state().totalScore, before.totalScore + value);
             ASSERT_EQ(t.game.state().savedRollNumber, before.rollNumber);
             ASSERT_EQ(t.log.calls().front().text, "scrib.wav");
@@ -269,7 +277,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             const testing::RecordingTable::Entry& entry = t.table.entries.back();
             ASSERT_EQ(entry.total, t.game.state().totalScore);
             ASSERT_EQ(entry.name, t.game.state().playerName);
-            ASSERT_TRUE(t.game.board().highscores.visible);
+            ASSERT_TRUE(t.game.board().panel[PanelId::HighScores].visible);
             ++finished;
         }
         expectConsistent(t.game.state(), t.game.board());

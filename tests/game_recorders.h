@@ -4,6 +4,7 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <gtest/gtest.h>
@@ -108,16 +109,18 @@ class RecordingHost : public Host {
     CallLog& log_;
 };
 
-// Hands out the scripted draws first, then a fixed pseudo-random sequence.
+// Hands out the scripted draws first, then a fixed pseudo-random sequence.  Given a log, it
+// records there every reseeding and every draw.
 class ScriptedRandom : public Random {
   public:
-    explicit ScriptedRandom(CallLog& log, std::uint64_t seed = 1) : log_(log), state_(seed) {}
+    ScriptedRandom() = default;
+    explicit ScriptedRandom(CallLog& log) : log_(&log) {}
 
-    void seedFromClock() override { log_.add(CallKind::Seed); }
+    void seedFromClock() override { record(CallKind::Seed); }
 
     [[nodiscard]] double draw() override
     {
-        log_.add(CallKind::Draw);
+        record(CallKind::Draw);
         if (!script.empty()) {
             const double r = script.front();
             script.pop_front();
@@ -126,9 +129,31 @@ class ScriptedRandom : public Random {
         return static_cast<double>(nextUnscripted() >> 11U) * 0x1.0p-53;
     }
 
+    // Scripts a throw whose dice in the cup show `faces` (one per die in the cup, lowest die
+    // first) in every pass and rise by Int(550 * rise) each time.
+    void throwFaces(const std::vector<int>& faces, double rise = 0.0)
+    {
+        for (int pass = 0; pass < 5; ++pass) {
+            for (const int face : faces) {
+                script.push_back(drawFor(face));
+                script.push_back(rise);
+            }
+        }
+    }
+
+    // The draw that makes a die show `face`.
+    [[nodiscard]] static double drawFor(int face) { return (face - 0.5) / 6.0; }
+
     std::deque<double> script;
 
   private:
+    void record(CallKind kind)
+    {
+        if (log_ != nullptr) {
+            log_->add(kind);
+        }
+    }
+
     std::uint64_t nextUnscripted()
     {
         std::uint64_t z = (state_ += 0x9e3779b97f4a7c15U);
@@ -137,8 +162,8 @@ class ScriptedRandom : public Random {
         return z ^ (z >> 31U);
     }
 
-    CallLog& log_;
-    std::uint64_t state_;
+    CallLog* log_ = nullptr;
+    std::uint64_t state_ = 1;
 };
 
 class RecordingTable : public HighScoreSide {
@@ -168,11 +193,8 @@ class RecordingTable : public HighScoreSide {
     CallLog& log_;
 };
 
-// The draw that makes a die show `face`.
-[[nodiscard]] inline double drawFor(int face)
-{
-    return (face - 0.5) / 6.0;
-}
+// Each die's left edge in twips, die 1 first: the dice keep their columns for good.
+inline constexpr std::array<int, 5> dieColumns{240, 960, 1680, 2400, 3120};
 
 // One game with recorders all round, not yet started.
 struct RecordedGame {
@@ -216,16 +238,10 @@ struct GameRig : OpenedGame {
         log.clear();
     }
 
-    // Scripts a throw whose dice in the cup show `faces` (one per die in the cup, lowest die
-    // first) in every pass and rise by Int(550 * rise) each time, then clicks the cup.
+    // Scripts a throw onto `faces` (see ScriptedRandom::throwFaces), then clicks the cup.
     void roll(const std::vector<int>& faces, double rise = 0.0)
     {
-        for (int pass = 0; pass < 5; ++pass) {
-            for (const int face : faces) {
-                random.script.push_back(drawFor(face));
-                random.script.push_back(rise);
-            }
-        }
+        random.throwFaces(faces, rise);
         game.clickCup();
     }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST_F(Rolling, aTurnHasThreeRolls)
     EXPECT_EQ(game.state().rollNumber, 4);
     EXPECT_EQ(log.count(CallKind::Message), 0U);
     game.clickCup();
-    EXPECT_EQ(log.texts(CallKind::Message), std::vector<std::string>{std::string(mustScoreNow)});
+    EXPECT_EQ(log.texts(CallKind::Message), std::vector<std::string>{"You must score now!"});
 }
 
 // A refused roll sets mayScore and recounts the cup, and touches nothing else.
@@ -53,36 +53,36 @@ TEST_F(Rolling, refusedRollsSayWhyAndChangeNothingElse)
          [](testing::GameRig& t) {
              t.roll({1, 2, 3, 4, 5});
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"third roll done, none returned", [](testing::GameRig& t) { t.rollThreeTimes(); },
-         mustScoreNow},
+         "You must score now!"},
         {"dice given back after a score",
          [](testing::GameRig& t) {
              t.scoreTurn({1, 2, 3, 4, 5}, Row::Choice);
              t.game.giveDiceBack();
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"dice given back after the third roll",
          [](testing::GameRig& t) {
              t.rollThreeTimes();
              t.game.giveDiceBack();
          },
-         mustScoreNow},
+         "You must score now!"},
         {"first-roll score undone",
          [](testing::GameRig& t) {
              t.scoreTurn({1, 2, 3, 4, 5}, Row::Choice);
              t.game.undoScore();
          },
-         noDiceInCup},
+         "No dice in the cup!"},
         {"third-roll score undone",
          [](testing::GameRig& t) {
              t.rollThreeTimes();
              t.game.clickScoreBox(Row::Choice);
              t.game.undoScore();
          },
-         mustScoreNow},
+         "You must score now!"},
         {"dice given back before the first roll of the run",
-         [](testing::GameRig& t) { t.game.giveDiceBack(); }, noDiceInCup},
+         [](testing::GameRig& t) { t.game.giveDiceBack(); }, "No dice in the cup!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,9 +92,7 @@ TEST_F(Rolling, refusedRollsSayWhyAndChangeNothingElse)
         const Board board = t.game.board();
         if (expected.newGamePending) {
             expected.newGamePending = false;
-            for (bool& used : expected.used) {
-                used = false;
-            }
+            std::ranges::fill(expected.used, false);
         }
         expected.mayScore = true;
         expected.anyInCup = false;
@@ -180,7 +178,7 @@ TEST_F(Rolling, throwPlacesEachDieFromTheDraws)
                 rise += static_cast<int>(550 * pass.rise.at(d));
             }
             EXPECT_EQ(game.board().die(d + 1).top, from - rise);
-            EXPECT_EQ(game.board().die(d + 1).left, dieLeft(d + 1));
+            EXPECT_EQ(game.board().die(d + 1).left, testing::dieColumns.at(d));
             EXPECT_EQ(game.state().faceValue(d + 1), lastFace.at(d));
             EXPECT_EQ(game.board().die(d + 1).picture, lastFace.at(d) - 1);
         }

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
 #include <functional>
@@ -29,7 +28,7 @@ TEST_F(Scoring, scoreWritesTheBoxTheTotalAndTheUndoRecordThenEndsTheTurn)
     EXPECT_EQ(s.totalScore, 26 + 8);
     EXPECT_EQ(b.Scorelabel, "34");
     EXPECT_EQ(s.lastScore, 8);
-    EXPECT_EQ(s.lastRow, "2");
+    EXPECT_EQ(s.lastRow, Row::Twos);
     EXPECT_EQ(s.savedRollNumber, 3);
     EXPECT_TRUE(s.used[Row::Twos]);
     EXPECT_EQ(s.rollNumber, 1);
@@ -108,7 +107,7 @@ TEST_F(Scoring, aRefusedRollStillAllowsAScore)
     game.clickScoreBox(Row::FullHouse);
     game.giveDiceBack();
     game.clickCup();
-    ASSERT_EQ(log.texts(CallKind::Message), std::vector<std::string>{std::string(noDiceInCup)});
+    ASSERT_EQ(log.texts(CallKind::Message), std::vector<std::string>{"No dice in the cup!"});
     game.clickScoreBox(Row::Fives);
     EXPECT_EQ(game.board().scoreBox[Row::Fives], "10");
     EXPECT_EQ(game.state().totalScore, 29);

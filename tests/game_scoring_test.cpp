@@ -160,6 +160,8 @@ TEST(RowValue, diceNeverThrownMakeNoPattern)
         {{{0, 1, 2, 3, 0}}, {{Row::SmallStraight, 0}, {Row::Choice, 6}, {Row::Twos, 2}}},
         {{{0, 0, 0, 4, 4}}, {{Row::FullHouse, 0}, {Row::Fours, 8}}},
         {{{0, 0, 0, 0, 5}}, {{Row::FourOfAKind, 0}, {Row::Choice, 5}}},
+        {{{0, 1, 2, 3, 4}}, {{Row::SmallStraight, 0}, {Row::Choice, 10}, {Row::Fours, 4}}},
+        {{{6, 6, 0, 6, 6}}, {{Row::FourOfAKind, 0}, {Row::FullHouse, 0}, {Row::Sixes, 24}}},
     };
     for (const Example& example : examples) {
         SCOPED_TRACE(show(example.faces));
@@ -168,6 +170,19 @@ TEST(RowValue, diceNeverThrownMakeNoPattern)
             EXPECT_EQ(rowValue(row, example.faces), value);
         }
     }
+}
+
+TEST(Rows, cardNamesItsRowsFromTheTopDown)
+{
+    const std::vector<std::string_view> labels{
+        "Quintor", "Large Straight", "Small Straight", "Four of a Kind", "Full House", "Sixes",
+        "Fives",   "Fours",          "Threes",         "Twos",           "Ones",       "Choice",
+    };
+    std::vector<std::string_view> shown;
+    for (const Row row : allRows) {
+        shown.push_back(rowInfo[row].label);
+    }
+    EXPECT_EQ(shown, labels);
 }
 
 TEST(NumberText, isPlainDecimalWithZeroShown)

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/messages.h"
 #include "game_recorders.h"
 
 #include <functional>
@@ -39,7 +38,7 @@ TEST_F(Undo, undoPutsTheTurnBackAsItStoodBeforeTheScore)
         EXPECT_TRUE(game.board().die(k).visible);
         EXPECT_FALSE(s.inCup(k));
         EXPECT_EQ(game.board().die(k).top, dieCupTop);
-        EXPECT_EQ(game.board().die(k).left, dieLeft(k));
+        EXPECT_EQ(game.board().die(k).left, testing::dieColumns.at(k - 1));
         EXPECT_EQ(game.board().die(k).picture, shown.die(k).picture);
     }
 
@@ -114,7 +113,7 @@ TEST_F(Undo, undoingAThirdRollScoreLeavesTheTurnToScore)
     game.clickCup();
     game.clickDie(2);
     EXPECT_EQ(log.texts(CallKind::Message),
-              (std::vector<std::string>{std::string(mustScoreNow), std::string(mustScoreNow)}));
+              (std::vector<std::string>{"You must score now!", "You must score now!"}));
     game.clickScoreBox(Row::Twos);
     EXPECT_EQ(game.board().scoreBox[Row::Twos], "2");
 }

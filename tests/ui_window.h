@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game_recorders.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/quintor1.h"
@@ -11,7 +12,6 @@
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,34 +20,6 @@
 #include <vector>
 
 namespace quintor::testing {
-
-// Hands out the scripted draws, then 0: face 1, no rise.
-class ScriptRandom : public Random {
-  public:
-    void seedFromClock() override {}
-    [[nodiscard]] double draw() override
-    {
-        if (script.empty()) {
-            return 0.0;
-        }
-        const double r = script.front();
-        script.pop_front();
-        return r;
-    }
-
-    // The next throw brings the dice in the cup, lowest first, to rest on `faces`.
-    void throwFaces(const std::vector<int>& faces)
-    {
-        for (int pass = 0; pass < 5; ++pass) {
-            for (const int face : faces) {
-                script.push_back((face - 0.5) / 6.0);
-                script.push_back(0.0);
-            }
-        }
-    }
-
-    std::deque<double> script;
-};
 
 // A board on the screen as the program start leaves it, with its high-score files in a
 // directory of its own, message boxes and the quit recorded instead of shown, and no pause
@@ -59,7 +31,7 @@ class WindowTest : public ::testing::Test {
         std::string pattern = (std::filesystem::temp_directory_path() / "quintor-ui-XXXXXX");
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        auto owned = std::make_unique<ScriptRandom>();
+        auto owned = std::make_unique<ScriptedRandom>();
         random = owned.get();
         window = std::make_unique<Quintor1>(ScoreDirectory(dir), QDir(QString::fromStdString(dir.string())),
                                             std::move(owned));
@@ -123,7 +95,7 @@ class WindowTest : public ::testing::Test {
     }
 
     std::filesystem::path dir;
-    ScriptRandom* random = nullptr;
+    ScriptedRandom* random = nullptr;
     std::unique_ptr<Quintor1> window;
     std::vector<QString> messages;
     int quits = 0;

@@ -67,7 +67,7 @@ void remember(const Control& control, QWidget* widget, BoardWidgets& widgets)
         widgets.die(control.index) = static_cast<BoardImage*>(widget);
         break;
     case Bound::Panel:
-        widgets.panel.at(control.index) = static_cast<SSFrame*>(widget);
+        widgets.panel.items.at(control.index) = static_cast<SSFrame*>(widget);
         break;
     case Bound::Blocker:
         widgets.blocker = static_cast<Blocker*>(widget);
@@ -106,8 +106,7 @@ void remember(const Control& control, QWidget* widget, BoardWidgets& widgets)
 [[nodiscard]] QWidget& containerOf(const Control& control, QWidget& area,
                                    const BoardWidgets& widgets)
 {
-    const std::optional<PanelId> panel = layout::panelOf(control.container);
-    return panel ? *widgets.panelOf(*panel) : area;
+    return control.container ? *widgets.panel[*control.container] : area;
 }
 
 } // namespace

@@ -58,19 +58,19 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
     }
     caption(*widgets.Scorelabel, board.Scorelabel);
     name(*widgets.Scorelabel, accessible::totalName(board.Scorelabel));
-    for (std::size_t i = 0; i < board.high.size(); ++i) {
-        caption(*widgets.high[i], board.high[i]);
-        name(*widgets.high[i], accessible::placeName(i, board.high[i]));
-        caption(*widgets.scores[i], board.scores[i]);
-        name(*widgets.scores[i], accessible::placeScoreName(i, board.scores[i]));
+    const TablePlaces& table = board.table;
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+        caption(*widgets.high[i], table.names[i]);
+        name(*widgets.high[i], accessible::placeName(i, table.names[i]));
+        caption(*widgets.scores[i], table.scores[i]);
+        name(*widgets.scores[i], accessible::placeScoreName(i, table.scores[i]));
     }
     place(*widgets.blocker, board.blockerRect);
     show(*widgets.blocker, board.blocker);
-    for (const PanelId id :
-         {PanelId::How, PanelId::Abt, PanelId::Playoptions, PanelId::Highscores}) {
-        SSFrame& frame = *widgets.panelOf(id);
-        place(frame, board.panel(id).rect);
-        show(frame, board.panel(id).visible);
+    for (const PanelId id : allPanels) {
+        SSFrame& frame = *widgets.panel[id];
+        place(frame, board.panel[id].rect);
+        show(frame, board.panel[id].visible);
     }
 }
 

@@ -27,7 +27,7 @@ struct BoardWidgets {
     BoardImage* cup = nullptr;
     PerRow<BoardLabel*> scoreBox{};
     BoardLabel* Scorelabel = nullptr;
-    std::array<SSFrame*, 4> panel{}; // reached by PanelId
+    PerPanel<SSFrame*> panel{};
     Blocker* blocker = nullptr;
     std::array<BoardLabel*, 5> high{};
     std::array<BoardLabel*, 5> scores{};
@@ -37,8 +37,6 @@ struct BoardWidgets {
     SSCommand* Command2 = nullptr;
     SSCommand* Command3D1 = nullptr;
     SSCommand* Command3D2 = nullptr;
-
-    [[nodiscard]] SSFrame* panelOf(PanelId id) const { return panel[static_cast<std::size_t>(id)]; }
 };
 
 // Makes every control of the layout inside `area`, in its place and stacking order, as the

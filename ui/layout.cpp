@@ -14,7 +14,7 @@ Rect startRect(const Control& control)
         return {die.left, die.top, dieSize, dieSize};
     }
     case Bound::Panel:
-        return start.panel(static_cast<PanelId>(control.index)).rect;
+        return start.panel.items.at(control.index).rect;
     case Bound::Blocker:
         return start.blockerRect;
     case Bound::None:

@@ -38,8 +38,6 @@ enum class Kind {
     Multimedia, // plays the sound cues; never seen
 };
 
-enum class Container { Board, How, Abt, Playoptions, Highscores };
-
 enum class Align { Left, Centre };
 
 // Which part of the game's board a control shows.  A control the game moves takes its place
@@ -49,7 +47,7 @@ enum class Bound { None, Cup, Die, Panel, Blocker, ScoreBox, Total, High, Scores
 struct Control {
     std::string_view name;
     Kind kind;
-    Container container = Container::Board;
+    std::optional<PanelId> container{}; // the panel that holds the control; none: the board
     Rect rect{};
     std::string_view text{};
     Font font = Font::Main;
@@ -80,7 +78,7 @@ struct Control {
             .font = font,
             .shownAtStart = shown,
             .bound = Bound::Panel,
-            .index = static_cast<std::size_t>(id)};
+            .index = index(id)};
 }
 
 [[nodiscard]] constexpr Control scoreBox(Row row)
@@ -117,7 +115,7 @@ struct Control {
             .index = static_cast<std::size_t>(i)};
 }
 
-[[nodiscard]] constexpr Control label(std::string_view name, Container container, Rect rect,
+[[nodiscard]] constexpr Control label(std::string_view name, PanelId container, Rect rect,
                                       std::string_view text, Align align = Align::Left)
 {
     return {.name = name,
@@ -132,12 +130,12 @@ struct Control {
 {
     return {.name = name,
             .kind = Kind::Image,
-            .container = Container::Abt,
+            .container = PanelId::About,
             .rect = {left, top, 480, 480},
             .picture = Picture::Emblem};
 }
 
-[[nodiscard]] constexpr Control command(std::string_view name, Container container, Rect rect,
+[[nodiscard]] constexpr Control command(std::string_view name, PanelId container, Rect rect,
                                         std::string_view text, Font font = Font::Main)
 {
     return {.name = name,
@@ -153,7 +151,7 @@ struct Control {
 {
     return {.name = name,
             .kind = Kind::Label,
-            .container = Container::Highscores,
+            .container = PanelId::HighScores,
             .rect = {left, placeTop(i), width, 255},
             .align = align,
             .bound = bound,
@@ -169,10 +167,10 @@ inline constexpr std::string_view helpText =
 // Within one container, an entry lies above every entry after it.
 inline constexpr std::array controls{
     // The board, topmost first.
-    panel("how", PanelId::How, "How to play", Font::Heading, false),
-    panel("abt", PanelId::Abt, "About Orvel's Quintor", Font::Main, false),
-    panel("Playoptions", PanelId::Playoptions, "Play Options", Font::Main, true),
-    panel("highscores", PanelId::Highscores, "High Scores", Font::Heading, false),
+    panel("how", PanelId::HowToPlay, "How to play", Font::Heading, false),
+    panel("abt", PanelId::About, "About Orvel's Quintor", Font::Main, false),
+    panel("Playoptions", PanelId::PlayOptions, "Play Options", Font::Main, true),
+    panel("highscores", PanelId::HighScores, "High Scores", Font::Heading, false),
     faceStore("dice(0)", 0),
     faceStore("dice(1)", 1),
     faceStore("dice(2)", 2),
@@ -238,44 +236,44 @@ inline constexpr std::array controls{
     Control{.name = "cup", .kind = Kind::Image, .picture = Picture::Cup, .bound = Bound::Cup},
 
     // How to play.
-    command("Command3D2", Container::How, {1800, 4440, 2775, 495}, "Game on !", Font::Heading),
+    command("Command3D2", PanelId::HowToPlay, {1800, 4440, 2775, 495}, "Game on !", Font::Heading),
     Control{.name = "Shape1",
             .kind = Kind::Shape,
-            .container = Container::How,
+            .container = PanelId::HowToPlay,
             .rect = {240, 720, 5775, 3615}},
     Control{.name = "Label19",
             .kind = Kind::Label,
-            .container = Container::How,
+            .container = PanelId::HowToPlay,
             .rect = {360, 1080, 5535, 2895},
             .text = helpText,
             .font = Font::Heading,
             .wrap = true},
 
     // About.
-    command("Command2", Container::Abt, {960, 2520, 1335, 255}, "Okay"),
+    command("Command2", PanelId::About, {960, 2520, 1335, 255}, "Okay"),
     emblem("Image4", 1200, 1800),
     emblem("Image3", 1200, 1320),
     emblem("Image2", 1680, 1320),
     emblem("Image1", 1680, 1800),
-    label("Label17", Container::Abt, {960, 960, 1455, 255}, "Ver. 1.00", Align::Centre),
-    label("Label16", Container::Abt, {1080, 600, 1455, 255}, "Orvel's Quintor "),
+    label("Label17", PanelId::About, {960, 960, 1455, 255}, "Ver. 1.00", Align::Centre),
+    label("Label16", PanelId::About, {1080, 600, 1455, 255}, "Orvel's Quintor "),
 
     // Play Options.
     Control{.name = "Text1",
             .kind = Kind::TextBox,
-            .container = Container::Playoptions,
+            .container = PanelId::PlayOptions,
             .rect = {2760, 480, 1935, 375},
             .text = "Player 1"},
-    command("Command3D1", Container::Playoptions, {1920, 2400, 1695, 375}, "Okay"),
+    command("Command3D1", PanelId::PlayOptions, {1920, 2400, 1695, 375}, "Okay"),
     Control{.name = "op1",
             .kind = Kind::Option,
-            .container = Container::Playoptions,
+            .container = PanelId::PlayOptions,
             .rect = {2040, 1440, 1335, 255},
             .text = "One Player"},
-    label("Label15", Container::Playoptions, {960, 480, 1455, 255}, "Player 1's Name:"),
+    label("Label15", PanelId::PlayOptions, {960, 480, 1455, 255}, "Player 1's Name:"),
 
     // High Scores.
-    command("Command1", Container::Highscores, {1560, 2760, 1575, 255}, "Okay "),
+    command("Command1", PanelId::HighScores, {1560, 2760, 1575, 255}, "Okay "),
     place("scores(0)", Bound::Scores, 0, 3240, 1335, Align::Centre),
     place("scores(1)", Bound::Scores, 1, 3240, 1335, Align::Centre),
     place("scores(2)", Bound::Scores, 2, 3240, 1335, Align::Centre),
@@ -290,23 +288,5 @@ inline constexpr std::array controls{
 
 // Where a control stands when the program starts.  The game's board places what it moves.
 [[nodiscard]] Rect startRect(const Control& control);
-
-// The panel a container stands for; the board itself is none.
-[[nodiscard]] constexpr std::optional<PanelId> panelOf(Container container)
-{
-    switch (container) {
-    case Container::How:
-        return PanelId::How;
-    case Container::Abt:
-        return PanelId::Abt;
-    case Container::Playoptions:
-        return PanelId::Playoptions;
-    case Container::Highscores:
-        return PanelId::Highscores;
-    case Container::Board:
-        break;
-    }
-    return std::nullopt;
-}
 
 } // namespace quintor::layout
