@@ -6,15 +6,15 @@ GENERATOR  ?= Ninja
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 
-PACKAGES := g++ cmake ninja-build pkg-config \
+PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
             libgtest-dev libgmock-dev \
             fonts-liberation2 fonts-leckerli-one
 BENCH_PACKAGES := libbenchmark-dev
 STARTUP_PACKAGES := hyperfine xvfb xauth x11-utils time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-CHECK_INSTALL_PACKAGES := dpkg-dev lintian desktop-file-utils appstream xvfb xauth \
-            libglib2.0-bin debootstrap
+CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
+            debootstrap
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -61,7 +61,7 @@ bench: setup
 	$(MAKE) configure
 	cmake -S . -B $(BUILD) -DQUINTOR_BUILD_BENCH=ON
 	$(MAKE) build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/bench_*; do [ ! -f "$$b" ] || [ ! -x "$$b" ] || "$$b" || exit 1; done
 
 bench-startup: setup
 	$(call ensure,$(BENCH_PACKAGES) $(STARTUP_PACKAGES))
@@ -86,8 +86,9 @@ install: build
 	cmake --install $(BUILD)
 
 # Debian puts games in /usr/games; the package is built apart, so that `make install` keeps the
-# usual layout, and with Debian's hardening flags.  Without dpkg-dev (dpkg-shlibdeps,
-# dpkg-buildflags) its Qt dependencies carry no versions and the flags are CMake's own.
+# usual layout, and with Debian's hardening flags.  dpkg-dev comes with the set-up; without it
+# (dpkg-shlibdeps, dpkg-buildflags) the Qt dependencies carry no versions and the flags are
+# CMake's own.
 DEB_BUILD := $(BUILD)-deb
 DEB_FLAGS = $(shell command -v dpkg-buildflags >/dev/null && \
                 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))

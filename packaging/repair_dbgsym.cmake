@@ -19,6 +19,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     list(SORT files)
     set(sums)
     foreach(file IN LISTS files)
+        # Symbols are read, never run.
+        file(CHMOD ${tree}/${file} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
         file(MD5 ${tree}/${file} sum)
         string(APPEND sums "${sum}  ${file}\n")
     endforeach()
