@@ -100,11 +100,12 @@ package:
 	cd $(DEB_BUILD) && cpack -G DEB
 
 # Lints the package, installs, starts, removes and purges it in a fresh Debian 12 root, and
-# starts the installed menu entry the way a desktop does.  Needs root and the Debian mirror.
+# starts the installed menu entry the way a desktop does.  Needs root; without the Debian
+# mirror the install checks run in a scratch root that only dpkg manages.
 check-install: setup
 	$(call ensure,$(CHECK_INSTALL_PACKAGES))
 	$(MAKE) package
-	packaging/check_deb.sh $(DEB_BUILD)
+	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -8,11 +8,13 @@
 #  3. in a fresh Debian 12 root the package installs with its dependencies, starts, is removed
 #     and purged, and leaves no file of its own behind.
 #   packaging/check_deb.sh DEB_BUILD_DIR
-# Needs root, lintian, Xvfb, gio and debootstrap; the fresh root needs the Debian mirror apt uses.
+# Needs root, lintian, Xvfb, gio and debootstrap.  The fresh root needs the Debian mirror apt
+# uses; without it, the install checks run in an empty root that only dpkg manages.
 set -euo pipefail
 . "$(dirname "$0")/../tests/xvfb.sh"
 
 build=$(realpath "${1:?usage: packaging/check_deb.sh DEB_BUILD_DIR}")
+[ "$(id -u)" = 0 ] || { echo "check_deb: needs root, for the fresh root and dpkg" >&2; exit 1; }
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 base=${CHROOT_BASE:-$(pwd)/build-chroot-base}
 id=org.orvelgames.Quintor
@@ -144,37 +146,86 @@ snapshot()
         -o -path ./var/cache -o -path ./var/log -o -path ./var/lib/apt -o -path ./var/lib/dpkg \
         -o -path ./home/player/.local \) -prune -o -print | LC_ALL=C sort) >"$1"
 }
+# The fresh root is a Debian 12 system made by debootstrap, where the game runs as a player of
+# its own; without the mirror it is an empty root that only dpkg manages, where the game runs
+# on this machine's libraries.
 in_root() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games "$@"; }
+pkg()
+{
+    if [ "$kind" = debian ]; then
+        in_root "$@"
+    elif [ "$1" = dpkg ]; then
+        shift
+        dpkg --root="$chroot_dir" "$@"
+    else
+        shift
+        dpkg-query --admindir="$chroot_dir/var/lib/dpkg" "$@"
+    fi
+}
+# Both packages, read from inside the root when dpkg runs there.
+install_packages()
+{
+    if [ "$kind" = debian ]; then
+        in_root dpkg --install "${@/#//tmp/}" >/dev/null
+    else
+        # Its dependencies are this machine's, which dpkg cannot see from there.
+        dpkg --root="$chroot_dir" --force-depends --install "${@/#/$build/}" >/dev/null \
+            2>"$work/dpkg.log" || { cat "$work/dpkg.log" >&2; return 1; }
+    fi
+}
 as_player()
 {
-    chroot --userspec=player:player "$chroot_dir" env -i HOME=/home/player \
-        PATH=/usr/bin:/bin:/usr/games QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime "$@"
+    if [ "$kind" = debian ]; then
+        chroot --userspec=player:player "$chroot_dir" env -i HOME=/home/player \
+            PATH=/usr/bin:/bin:/usr/games QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime "$@"
+    else
+        env -i HOME="$chroot_dir/home/player" PATH="$chroot_dir/usr/games:/usr/bin:/bin" \
+            QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$@"
+    fi
 }
 
-step "fresh Debian 12 root"
-if [ ! -d "$base" ]; then
-    debootstrap --variant=minbase bookworm "$base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-        { tail "$work/debootstrap.log" >&2; echo "check_deb: debootstrap cannot reach $mirror" >&2; exit 1; }
-fi
 chroot_dir=$(mktemp -d "$(pwd)/build-chroot.XXXXXX")
-cp -a "$base/." "$chroot_dir"
-cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
-mount -t proc proc "$chroot_dir/proc"
-cp "$deb" "$chroot_dir/tmp/quintor.deb"
-cp "$ddeb" "$chroot_dir/tmp/quintor-dbgsym.ddeb"
-in_root useradd -m player
-in_root install -d -o player -m 700 /tmp/runtime
-in_root apt-get update -q >/dev/null
-# The dependencies come with the first install and stay for the ones that are checked.
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    /tmp/quintor.deb >"$work/apt.log" 2>&1 || { tail "$work/apt.log" >&2; fail "apt-get install"; }
-in_root dpkg -L quintor | sort >"$work/files"
-in_root dpkg --purge quintor >/dev/null
+if [ ! -d "$base" ]; then
+    step "debootstrap bookworm from $mirror"
+    rm -rf --one-file-system "$base.partial"
+    if debootstrap --variant=minbase bookworm "$base.partial" "$mirror" >"$work/debootstrap.log" 2>&1
+    then
+        mv "$base.partial" "$base"
+    else
+        tail -3 "$work/debootstrap.log" >&2
+        rm -rf --one-file-system "$base.partial"
+    fi
+fi
+if [ -d "$base" ]; then
+    kind=debian
+    step "fresh Debian 12 root"
+    cp -a "$base/." "$chroot_dir"
+    cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
+    mount -t proc proc "$chroot_dir/proc"
+    in_root useradd -m player
+    in_root install -d -o player -m 700 /tmp/runtime
+    in_root apt-get update -q >/dev/null
+    cp "$deb" "$ddeb" "$chroot_dir/tmp"
+    # The dependencies come with the first install and stay for the ones that are checked.
+    in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
+        { tail "$work/apt.log" >&2; fail "apt-get install"; }
+    in_root dpkg --purge quintor >/dev/null
+else
+    kind=scratch
+    echo "check_deb: debootstrap cannot reach $mirror: checking in a scratch root that only dpkg manages"
+    step "scratch root $chroot_dir"
+    mkdir -p "$chroot_dir"/var/lib/dpkg/{info,updates,triggers} "$chroot_dir/home/player"
+    touch "$chroot_dir"/var/lib/dpkg/{status,available}
+fi
 snapshot "$work/before"
 
-in_root dpkg -i /tmp/quintor.deb >/dev/null || fail "dpkg -i on the fresh root"
-echo "  installed: $(in_root dpkg-query -W -f='${Package} ${Version} ${Status}' quintor)"
-in_root sh -c 'ldd /usr/games/quintor | grep "not found"' && fail "libraries missing"
+install_packages "$(basename "$deb")" || fail "dpkg --install on the fresh root"
+pkg dpkg --listfiles quintor | sort >"$work/files"
+echo "  installed: $(pkg dpkg-query -W -f='${Package} ${Version} ${Status}' quintor)"
+if [ "$kind" = debian ] && in_root sh -c 'ldd /usr/games/quintor | grep "not found"'; then
+    fail "libraries missing"
+fi
 # Up for five seconds and still running when ended: it started.
 status=0
 as_player sh -c 'cd /tmp && exec timeout 5 quintor' >"$work/start.log" 2>&1 || status=$?
@@ -185,22 +236,26 @@ as_player timeout 5 quintor-launch >"$work/launch.log" 2>&1 || status=$?
 [ -d "$chroot_dir/home/player/.local/share/$id" ] || fail "no data directory for the player"
 [ ! -e "$chroot_dir/home/player/scores.dat" ] || fail "the table landed in the home directory"
 
-in_root dpkg --remove quintor >/dev/null || fail "dpkg --remove"
+pkg dpkg --remove quintor >/dev/null || fail "dpkg --remove"
 snapshot "$work/removed"
 diff "$work/before" "$work/removed" >"$work/diff" || fail "removing left: $(cat "$work/diff")"
-in_root dpkg -i /tmp/quintor.deb /tmp/quintor-dbgsym.ddeb >/dev/null ||
-    fail "dpkg -i of the game and its symbols after a remove"
-in_root dpkg -L quintor-dbgsym >>"$work/files"
-in_root dpkg --purge quintor-dbgsym quintor >/dev/null || fail "dpkg --purge"
+install_packages "$(basename "$deb")" "$(basename "$ddeb")" ||
+    fail "dpkg --install of the game and its symbols after a remove"
+pkg dpkg --listfiles quintor-dbgsym >>"$work/files"
+pkg dpkg --purge quintor-dbgsym quintor >/dev/null || fail "dpkg --purge"
 snapshot "$work/purged"
 diff "$work/before" "$work/purged" >"$work/diff" || fail "purging left: $(cat "$work/diff")"
 while read -r path; do
     [ -d "$chroot_dir$path" ] || [ ! -e "$chroot_dir$path" ] || fail "purging left $path"
 done <"$work/files"
-in_root dpkg-query -W quintor quintor-dbgsym >/dev/null 2>&1 &&
+pkg dpkg-query -W quintor quintor-dbgsym >/dev/null 2>&1 &&
     fail "dpkg still knows the packages after a purge"
 [ -d "$chroot_dir/home/player/.local/share/$id" ] || fail "purging took the player's data"
-echo "  install, start, remove, purge: checked on $(cat "$chroot_dir/etc/debian_version")"
+if [ "$kind" = debian ]; then
+    echo "  install, start, remove, purge: checked on Debian $(cat "$chroot_dir/etc/debian_version")"
+else
+    echo "  install, start, remove, purge: checked in a scratch root (no Debian root: no mirror)"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "check_deb: $failures failure(s)" >&2
