@@ -8,10 +8,9 @@ JOBS       ?= $(shell nproc)
 
 PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
-            libgtest-dev libgmock-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation2 fonts-leckerli-one
-BENCH_PACKAGES := libbenchmark-dev
-STARTUP_PACKAGES := hyperfine xvfb xauth x11-utils time
+BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
             debootstrap
@@ -38,8 +37,11 @@ all: build
 setup:
 	$(call ensure,$(PACKAGES))
 
+# A plain CMake build leaves the benchmarks out; this one keeps them built, so that they never
+# fall behind the code.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINTOR_WERROR=ON
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINTOR_WERROR=ON \
+	    -DQUINTOR_BUILD_BENCH=ON
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -55,16 +57,15 @@ test: setup
 	$(MAKE) build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The benchmarks are built only when asked for.
+# A build directory that plain CMake made has the benchmarks off: they are turned on here.
 bench: setup
-	$(call ensure,$(BENCH_PACKAGES))
 	$(MAKE) configure
 	cmake -S . -B $(BUILD) -DQUINTOR_BUILD_BENCH=ON
 	$(MAKE) build
 	@for b in $(BUILD)/bench/bench_*; do [ ! -f "$$b" ] || [ ! -x "$$b" ] || "$$b" || exit 1; done
 
 bench-startup: setup
-	$(call ensure,$(BENCH_PACKAGES) $(STARTUP_PACKAGES))
+	$(call ensure,$(BENCH_PACKAGES))
 	$(MAKE) configure
 	cmake -S . -B $(BUILD) -DQUINTOR_BUILD_BENCH=ON
 	$(MAKE) build
