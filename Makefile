@@ -1,16 +1,19 @@
-# Set-up, build, run and test on Debian 12.  Every target first installs what is missing.
+# Set-up, build, run and test on Debian 12.  The entry points of the README (run, test and the
+# targets that need tools of their own) first install what is missing; building, installing
+# and packaging on a ready machine never call apt-get.
 BUILD      ?= build
 GENERATOR  ?= Ninja
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 
-PACKAGES := g++ cmake ninja-build pkg-config \
+PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-PACKAGE_PACKAGES := dpkg-dev
+CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
+            debootstrap
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -26,41 +29,54 @@ define ensure
 	fi
 endef
 
-.PHONY: all setup configure build run test bench bench-startup fuzz check-sanitize install package clean
+.PHONY: all setup configure build run test bench bench-startup fuzz check-sanitize install package \
+        check-install clean
 
 all: build
 
 setup:
 	$(call ensure,$(PACKAGES))
 
-$(BUILD)/CMakeCache.txt: | setup
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINTOR_WERROR=ON
+# A plain CMake build leaves the benchmarks out; this one keeps them built, so that they never
+# fall behind the code.
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINTOR_WERROR=ON \
+	    -DQUINTOR_BUILD_BENCH=ON
 
-configure: setup $(BUILD)/CMakeCache.txt
+configure: $(BUILD)/CMakeCache.txt
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The high-score files live in the directory the game is started from.
-run: build
+run: setup
+	$(MAKE) build
 	./$(BUILD)/ui/quintor
 
-test: build
+test: setup
+	$(MAKE) build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+# A build directory that plain CMake made has the benchmarks off: they are turned on here.
+bench: setup
+	$(MAKE) configure
+	cmake -S . -B $(BUILD) -DQUINTOR_BUILD_BENCH=ON
+	$(MAKE) build
+	@for b in $(BUILD)/bench/bench_*; do [ ! -f "$$b" ] || [ ! -x "$$b" ] || "$$b" || exit 1; done
 
-bench-startup: build
+bench-startup: setup
 	$(call ensure,$(BENCH_PACKAGES))
+	$(MAKE) configure
+	cmake -S . -B $(BUILD) -DQUINTOR_BUILD_BENCH=ON
+	$(MAKE) build
 	bench/startup.sh $(BUILD)
 
 fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))
-	fuzz/run.sh
+	GENERATOR=$(GENERATOR) fuzz/run.sh
 
 check-sanitize: setup
-	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUINTOR_BUILD_BENCH=OFF \
+	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
@@ -70,9 +86,27 @@ check-sanitize: setup
 install: build
 	cmake --install $(BUILD)
 
-package: build
-	$(call ensure,$(PACKAGE_PACKAGES))
-	cd $(BUILD) && cpack -G DEB
+# Debian puts games in /usr/games; the package is built apart, so that `make install` keeps the
+# usual layout, and with Debian's hardening flags.  dpkg-dev comes with the set-up; without it
+# (dpkg-shlibdeps, dpkg-buildflags) the Qt dependencies carry no versions and the flags are
+# CMake's own.
+DEB_BUILD := $(BUILD)-deb
+DEB_FLAGS = $(shell command -v dpkg-buildflags >/dev/null && \
+                DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+package:
+	CXXFLAGS="$(call DEB_FLAGS,CPPFLAGS) $(call DEB_FLAGS,CXXFLAGS)" LDFLAGS="$(call DEB_FLAGS,LDFLAGS)" \
+	cmake -S . -B $(DEB_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
+# Lints the package, installs, starts, removes and purges it in a fresh Debian 12 root, and
+# starts the installed menu entry the way a desktop does.  Needs root; without the Debian
+# mirror the install checks run in a scratch root that only dpkg manages.
+check-install: setup
+	$(call ensure,$(CHECK_INSTALL_PACKAGES))
+	$(MAKE) package
+	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -4,6 +4,7 @@
 # and under a real X server, then what the game costs while it sits idle.
 #   bench/startup.sh BUILD_DIR
 set -euo pipefail
+. "$(dirname "$0")/../tests/xvfb.sh"
 
 build=$(realpath "${1:?usage: bench/startup.sh BUILD_DIR}")
 game=$build/bench/startup
@@ -61,18 +62,6 @@ compare()
         d = g - f
         printf "%-9s peak RSS: game %d KiB, floor %d KiB, difference %d KiB (goal <= %d) %s\n",
             p, g, f, d, goal, (d <= goal ? "ok" : "MISSED") }' >>"$results"
-}
-
-start_xvfb()
-{
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-    export DISPLAY=:$(cat "$work/display")
 }
 
 window_is_up()

@@ -9,13 +9,12 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 out=build-fuzz
-mkdir -p "$out"
-clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I. fuzz/table_fuzz.cpp scores/fields.cpp scores/table.cpp scores/table_text.cpp \
-    -o "$out/table_fuzz"
+cmake -S . -B "$out" -G "${GENERATOR:-Ninja}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DQUINTOR_BUILD_FUZZ=ON -DBUILD_TESTING=OFF
+# Only what the fuzz target links is built, not the game.
+cmake --build "$out" --target table_fuzz
 
 # The seeds stay as they are; the fuzzer adds what it finds to a copy.
 rm -rf "$out/corpus"
 cp -r fuzz/corpus "$out/corpus"
-"$out/table_fuzz" -max_total_time=60 -print_final_stats=1 "$out/corpus"
+"$out/fuzz/table_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" -print_final_stats=1 "$out/corpus"

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DBUILD_DIR=... -DSTAGE=... -DPROJECT_VERSION=... [-DDESKTOP_FILE_VALIDATE=...]
-#       [-DAPPSTREAMCLI=...] -P check_install.cmake
+# cmake -DBUILD_DIR=... -DSTAGE=... -DPROJECT_VERSION=... -DBINDIR=... -DICON_PNGS=ON|OFF
+#       [-DDESKTOP_FILE_VALIDATE=...] [-DAPPSTREAMCLI=...] -P check_install.cmake
 set(id org.orvelgames.Quintor)
 set(share ${STAGE}/usr/share)
 
@@ -13,16 +13,28 @@ if(NOT status EQUAL 0)
 endif()
 
 set(missing)
-foreach(file IN ITEMS ${STAGE}/usr/bin/quintor ${share}/applications/${id}.desktop
+set(bin ${STAGE}/usr/${BINDIR})
+foreach(file IN ITEMS ${bin}/quintor ${bin}/quintor-launch ${share}/applications/${id}.desktop
                       ${share}/metainfo/${id}.metainfo.xml
-                      ${share}/icons/hicolor/scalable/apps/${id}.svg ${share}/man/man6/quintor.6.gz)
+                      ${share}/icons/hicolor/scalable/apps/${id}.svg ${share}/man/man6/quintor.6.gz
+                      ${share}/man/man6/quintor-launch.6.gz)
     if(NOT EXISTS ${file})
         list(APPEND missing ${file})
     endif()
 endforeach()
 
+# The menu starts what the entry names, and that is the launch step beside the game.
+file(STRINGS ${share}/applications/${id}.desktop exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=quintor-launch")
+    message(SEND_ERROR "the menu entry starts '${exec}', not the launch step")
+endif()
+
 # A PNG keeps its width and height as two big-endian words right after the IHDR tag.
-foreach(size IN ITEMS 32 48 64 128 256)
+set(sizes)
+if(ICON_PNGS)
+    set(sizes 32 48 64 128 256)
+endif()
+foreach(size IN LISTS sizes)
     set(png ${share}/icons/hicolor/${size}x${size}/apps/${id}.png)
     if(NOT EXISTS ${png})
         list(APPEND missing ${png})

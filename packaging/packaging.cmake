@@ -6,6 +6,9 @@ set(QUINTOR_ICON_SIZES 32 48 64 128 256)
 set(quintor_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(quintor_packaging_build_dir ${PROJECT_BINARY_DIR}/packaging)
 
+# A desktop starts its menu entries in the home directory; the entry starts the game through a
+# launch step of its own, beside the game, which moves into the player's data directory first.
+install(PROGRAMS ${quintor_packaging_dir}/quintor-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${quintor_packaging_dir}/${QUINTOR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${quintor_packaging_dir}/${QUINTOR_APP_ID}.metainfo.xml
@@ -27,11 +30,22 @@ foreach(file IN ITEMS quintor.6 changelog)
     list(APPEND quintor_gzipped ${plain}.gz)
 endforeach()
 add_custom_target(quintor_docs ALL DEPENDS ${quintor_gzipped})
-install(FILES ${quintor_packaging_build_dir}/quintor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The launch step is described on the game's own page.
+file(CREATE_LINK quintor.6.gz ${quintor_packaging_build_dir}/quintor-launch.6.gz SYMBOLIC)
+install(FILES ${quintor_packaging_build_dir}/quintor.6.gz
+              ${quintor_packaging_build_dir}/quintor-launch.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${quintor_packaging_build_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The PNG sizes are drawn from the one SVG so that they can never drift from it.
+# The PNG sizes are drawn from the one SVG so that they can never drift from it.  A build that
+# draws nothing in advance installs the SVG alone, which every icon theme takes at any size.
 if(EXISTS ${QUINTOR_ICON_SVG})
+    install(FILES ${QUINTOR_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+            RENAME ${QUINTOR_APP_ID}.svg)
+else()
+    message(WARNING "${QUINTOR_ICON_SVG} is missing: no icons are installed")
+endif()
+if(EXISTS ${QUINTOR_ICON_SVG} AND QUINTOR_DRAW_PICTURES_AT_BUILD)
     add_executable(quintor_render_icon ${quintor_packaging_dir}/render_icon.cpp)
     target_link_libraries(quintor_render_icon PRIVATE quintor_drawing Qt6::Svg)
     set_target_properties(quintor_render_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY
@@ -58,13 +72,10 @@ if(EXISTS ${QUINTOR_ICON_SVG})
         install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
     add_custom_target(quintor_icons ALL DEPENDS ${quintor_icon_pngs})
-    install(FILES ${QUINTOR_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-            RENAME ${QUINTOR_APP_ID}.svg)
-else()
-    message(WARNING "${QUINTOR_ICON_SVG} is missing: no icons are installed")
 endif()
 
 set(CPACK_PACKAGE_NAME quintor)
+set(CPACK_DEBIAN_PACKAGE_NAME quintor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Orvel Games")
 set(CPACK_PACKAGE_CONTACT "Orvel Games <quintor@orvelgames.example>")
@@ -73,15 +84,18 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Orvel's Quintor is a dice game for one player. Roll five dice from a cup up
 to three times a turn, put dice back between rolls, and enter them into one of
 the twelve rows of the scorecard. A full card may earn a place in the
-five-place high-score table, which is kept in scores.dat and names.dat in the
-directory the game is started from.")
+five-place high-score table, kept in scores.dat and names.dat: in the
+player's own data directory when the game is started from the desktop's menu,
+in the directory it is started from when started from a terminal.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://orvelgames.example/quintor)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The game ships stripped; its debug symbols go into a -dbgsym package built beside it.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${quintor_packaging_dir}/repair_dbgsym.cmake)
 
 # dpkg-shlibdeps finds what the binary links, Qt's own SVG plugins (libqt6svg6) included; the
 # two font families of the layout are only looked up at run time and are named here.  The xcb

@@ -43,6 +43,7 @@ const std::array<Copies, 11> allCopies{{
     return image;
 }
 
+#if QUINTOR_DRAWN_COPIES
 TEST(DrawnCopies, eachCopyIsPixelForPixelThePictureDrawnAtRunTime)
 {
     for (const Copies& copies : allCopies) {
@@ -72,6 +73,22 @@ TEST(DrawnCopies, eachCopyIsPixelForPixelThePictureDrawnAtRunTime)
         }
     }
 }
+#else
+// Built without drawing in advance, no copy may be found, stale or not: every screen has its
+// pictures drawn at run time.
+TEST(DrawnCopies, noneIsBuiltInWhenTheBuildDrawsNothingInAdvance)
+{
+    for (const Copies& copies : allCopies) {
+        std::vector<qreal> ratios = copies.plain;
+        ratios.insert(ratios.end(), copies.packed.begin(), copies.packed.end());
+        for (const qreal ratio : ratios) {
+            EXPECT_FALSE(
+                QResource(quintor::renderedName(QString::fromLatin1(copies.svg), ratio)).isValid())
+                << copies.svg << " at " << ratio << "x";
+        }
+    }
+}
+#endif
 
 TEST(DrawnCopies, aCopyIsReadBackAsItWasStoredAndSharesItsBytes)
 {

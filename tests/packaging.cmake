@@ -20,7 +20,14 @@ endif()
 add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
                  -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/packaging-stage
-                 -DPROJECT_VERSION=${PROJECT_VERSION}
+                 -DPROJECT_VERSION=${PROJECT_VERSION} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+                 -DICON_PNGS=${QUINTOR_DRAW_PICTURES_AT_BUILD}
                  -DDESKTOP_FILE_VALIDATE=${QUINTOR_DESKTOP_FILE_VALIDATE}
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
                  ${quintor_packaging_src}/check_install.cmake)
+
+# The menu's launch step, run against a stand-in game in scratch homes.
+add_test(NAME menuLaunchStartsTheGameInThePlayersDataDirectory
+         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/launch_test.sh
+                 ${quintor_packaging_src}/quintor-launch ${CMAKE_CURRENT_BINARY_DIR}/launch-scratch)
+set_tests_properties(menuLaunchStartsTheGameInThePlayersDataDirectory PROPERTIES TIMEOUT 60)
