@@ -5,7 +5,7 @@
 #include "ui/bevel.h"
 #include "ui/pictures.h"
 
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -31,19 +31,10 @@ void BoardArea::paintEvent(QPaintEvent* event)
     }
 }
 
-Blocker::Blocker(QWidget* parent) : QWidget(parent) {}
-
-void Blocker::mousePressEvent(QMouseEvent* event)
+Blocker::Blocker(QWidget* parent) : QWidget(parent)
 {
-    event->accept();
-}
-void Blocker::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-void Blocker::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
+    // The cover is the topmost thing under a click; the click goes no further.
+    setAttribute(Qt::WA_NoMousePropagation);
 }
 
 OutlineShape::OutlineShape(QWidget* parent) : QWidget(parent)

@@ -30,11 +30,6 @@ class Blocker : public QWidget {
     Q_OBJECT
   public:
     explicit Blocker(QWidget* parent);
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 // An outline drawn round something; it takes no clicks.
