@@ -33,16 +33,15 @@ const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
 HighScoreTable generation(int n)
 {
     HighScoreTable table;
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        table.tableScore(place) = n;
-        table.tableName(place) = "player " + std::to_string(n) + ", place " + std::to_string(place);
-    }
+    std::generate_n(table.begin(), storedPlaces, [n, place = 0]() mutable {
+        return TableEntry{n, "player " + std::to_string(n) + ", place " + std::to_string(++place)};
+    });
     return table;
 }
 
 std::optional<int> generationOf(const HighScoreTable& table)
 {
-    const Score n = table.tableScore(1);
+    const Score n = table(1).score;
     if (n && generation(*n) == table) {
         return n;
     }
@@ -51,9 +50,9 @@ std::optional<int> generationOf(const HighScoreTable& table)
 
 [[nodiscard]] bool saveGeneration(const ScoreDirectory& dir, int n, FileWriter& writer)
 {
-    HighScoreTable table;
     return rewriteTable(
-        dir, table, [n](HighScoreTable) { return generation(n); }, writer);
+               dir, [n](HighScoreTable) { return generation(n); }, writer)
+        .saved;
 }
 
 HighScoreTable loaded(const std::filesystem::path& dir)
@@ -218,8 +217,7 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
     putOldTable();
     oldTable = loaded(dir);
     newTable = asWritten(enterGame(oldTable, 95, "N"));
-    newTable.tableScore(6) = std::nullopt;
-    newTable.tableName(6) = std::nullopt;
+    newTable(6) = {};
 
     int stopAt = 0;
     for (;; ++stopAt) {

@@ -3,6 +3,7 @@
 #include "scores/table.h"
 #include "scores_temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -17,10 +18,9 @@ using testing::put;
 HighScoreTable tableOf(const std::vector<Score>& scores, const std::vector<Name>& names)
 {
     HighScoreTable table;
-    for (std::size_t place = 1; place <= scores.size(); ++place) {
-        table.tableScore(place) = scores[place - 1];
-        table.tableName(place) = names[place - 1];
-    }
+    std::ranges::transform(scores, names, table.begin(), [](const Score& score, const Name& name) {
+        return TableEntry{score, name};
+    });
     return table;
 }
 
@@ -42,8 +42,8 @@ TEST(Ranking, aTotalBelowZeroEntersAsAnEmptyScore)
 {
     const HighScoreTable entered =
         enterGame(tableOf({5, 4, 3, 2, 1}, {"a", "b", "c", "d", "e"}), -3, std::string("minus"));
-    EXPECT_EQ(entered.tableScore(6), std::nullopt);
-    EXPECT_EQ(entered.tableName(6), "minus");
+    EXPECT_EQ(entered(6).score, std::nullopt);
+    EXPECT_EQ(entered(6).name, "minus");
 }
 
 // A finished game against the two stored files: what both files hold afterwards.
@@ -110,10 +110,8 @@ TEST_F(FinishedGameTest, entersTheTotalAndRewritesBothFiles)
         HighScores reread(dir);
         reread.loadTable();
         EXPECT_EQ(reread.places(), table.places());
-        for (std::size_t place = 1; place <= storedPlaces; ++place) {
-            EXPECT_EQ(reread.table().tableScore(place), table.table().tableScore(place));
-            EXPECT_EQ(reread.table().tableName(place), table.table().tableName(place));
-        }
+        const auto stored = table.table().begin();
+        EXPECT_TRUE(std::equal(stored, stored + storedPlaces, reread.table().begin()));
     }
 }
 
@@ -134,8 +132,8 @@ TEST_F(FinishedGameTest, loadingLeavesPlaceSixAlone)
     HighScores table(dir);
     ASSERT_TRUE(table.updateTable(10, "dropped"));
     table.loadTable();
-    EXPECT_EQ(table.table().tableScore(6), 10);
-    EXPECT_EQ(table.table().tableName(6), "dropped");
+    EXPECT_EQ(table.table()(6).score, 10);
+    EXPECT_EQ(table.table()(6).name, "dropped");
 }
 
 } // namespace
