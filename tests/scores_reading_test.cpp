@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
 #include "scores/table_files.h"
-#include "scores_temp_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <optional>
