@@ -44,9 +44,7 @@ Score scoreOf(const Field& field)
         return {};
     }
     std::string_view digits = field.text;
-    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) {
-        digits.remove_suffix(1);
-    }
+    digits = digits.substr(0, digits.find_last_not_of(" \t") + 1);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
         return {};
     }
@@ -69,13 +67,12 @@ Name nameOf(const Field& field)
 
 std::string writableName(std::string name)
 {
-    for (char& c : name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
         if (c == '"') {
-            c = '\'';
-        } else if (c == '\r' || c == '\n') {
-            c = ' ';
+            return '\'';
         }
-    }
+        return c == '\r' || c == '\n' ? ' ' : c;
+    });
     return name;
 }
 
