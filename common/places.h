@@ -6,8 +6,8 @@
 namespace quintor {
 
 // The high-score table keeps five places: both files hold them and the panel shows them.
-// Here, because the game's board and the table both need the number and neither library
-// includes the other's rules.
+// Here rather than in game/ or scores/, so that the table's own code needs nothing of the game
+// and the game's board nothing of the table.
 inline constexpr std::size_t storedPlaces = 5;
 
 } // namespace quintor
