@@ -26,7 +26,7 @@ HighScoreTable tableOf(const std::vector<Score>& scores, const std::vector<Name>
     return table;
 }
 
-TEST(Ranking, sixPassesPutAReversedTableInOrderWithEachNameBesideItsScore)
+TEST(Ranking, aReversedTableIsPutInOrderWithEachNameBesideItsScore)
 {
     const HighScoreTable reversed = tableOf({1, 2, 3, 4, 5, 6}, {"a", "b", "c", "d", "e", "f"});
     EXPECT_EQ(ranked(reversed), tableOf({6, 5, 4, 3, 2, 1}, {"f", "e", "d", "c", "b", "a"}));
