@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,43 +29,34 @@ void require(bool holds)
 void roundTrips(const HighScoreTable& table)
 {
     const HighScoreTable written = asWritten(table);
-    HighScoreTable again;
-    readScores(scoresText(table), again);
-    readNames(namesText(table), again);
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        require(again.tableScore(place) == written.tableScore(place));
-        require(again.tableName(place) == written.tableName(place));
-    }
+    const StoredPlaces again = readPlaces(scoresText(table), namesText(table));
+    require(std::equal(again.begin(), again.end(), written.begin()));
 }
 
 // Ranking keeps every entry, puts them best first, and never swaps equal scores.
 void ranksStably(const HighScoreTable& read, int total)
 {
     HighScoreTable tagged = read;
-    for (std::size_t place = 1; place <= tablePlaces; ++place) {
-        tagged.tableName(place) = std::to_string(place);
-    }
-    tagged.tableScore(tablePlaces) = total;
+    std::for_each(tagged.begin(), tagged.end(),
+                  [place = 0](TableEntry& entry) mutable { entry.name = std::to_string(++place); });
+    tagged(tablePlaces).score = total;
     const HighScoreTable sorted = ranked(tagged);
 
+    const auto asPair = [](const TableEntry& entry) { return std::pair(entry.score, entry.name); };
     std::vector<std::pair<Score, Name>> before;
     std::vector<std::pair<Score, Name>> after;
-    for (std::size_t place = 1; place <= tablePlaces; ++place) {
-        before.emplace_back(tagged.tableScore(place), tagged.tableName(place));
-        after.emplace_back(sorted.tableScore(place), sorted.tableName(place));
-    }
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
+    std::ranges::transform(tagged, std::back_inserter(before), asPair);
+    std::ranges::transform(sorted, std::back_inserter(after), asPair);
+    std::ranges::sort(before);
+    std::ranges::sort(after);
     require(before == after);
 
-    for (std::size_t place = 1; place < tablePlaces; ++place) {
-        const int upper = sorted.tableScore(place).value_or(0);
-        const int lower = sorted.tableScore(place + 1).value_or(0);
-        require(upper >= lower);
-        if (upper == lower) {
-            require(std::stoi(*sorted.tableName(place)) < std::stoi(*sorted.tableName(place + 1)));
-        }
-    }
+    const auto isOrdered = [](const TableEntry& upper, const TableEntry& lower) {
+        const int up = upper.score.value_or(0);
+        const int low = lower.score.value_or(0);
+        return up > low || (up == low && std::stoi(*upper.name) < std::stoi(*lower.name));
+    };
+    require(std::ranges::adjacent_find(sorted, std::not_fn(isOrdered)) == sorted.end());
 }
 
 // A file cut by the read limit is only taken for what it holds when its five fields end
@@ -81,9 +74,7 @@ void cutsOnlyAfterTheFields(std::string_view file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
-    HighScoreTable table;
-    readScores(file, table);
-    readNames(file, table);
+    const HighScoreTable table = withStored({}, readPlaces(file, file));
     roundTrips(table);
     cutsOnlyAfterTheFields(file);
 

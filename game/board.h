@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/one_based.h"
+#include "common/places.h"
 #include "game/keyed.h"
 #include "game/rows.h"
 #include "game/state.h"
@@ -76,8 +77,8 @@ template <class T> using PerPanel = PerKey<PanelId, T, panelCount>;
 
 // The five places as the High Scores panel shows them, place 1 first.
 struct TablePlaces {
-    std::array<std::string, 5> names;
-    std::array<std::string, 5> scores;
+    std::array<std::string, storedPlaces> names;
+    std::array<std::string, storedPlaces> scores;
     friend bool operator==(const TablePlaces&, const TablePlaces&) = default;
 };
 

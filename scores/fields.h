@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scores/table.h"
+#include "common/places.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/file_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
+#include <iterator>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,9 +47,7 @@ std::string hiddenName(std::string_view target)
     }
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
     std::string name = hiddenPrefix(target);
-    for (std::size_t i = 0; i < drawnLetters; ++i) {
-        name += letters[pick(draw)];
-    }
+    std::generate_n(std::back_inserter(name), drawnLetters, [&] { return letters[pick(draw)]; });
     return name;
 }
 

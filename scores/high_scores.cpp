@@ -4,6 +4,7 @@
 #include "scores/table_files.h"
 #include "scores/table_text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quintor {
@@ -25,27 +26,31 @@ HighScores::HighScores(const std::filesystem::path& directory, FileWriter& write
 
 void HighScores::loadTable()
 {
-    readTable(directory_, table_, writer_);
+    table_ = withStored(std::move(table_), readTable(directory_, writer_));
 }
 
 bool HighScores::updateTable(int total, const std::optional<std::string>& name)
 {
     // The table keeps what the files will hold, so that what the panel shows now is what the
     // next reading of the files gives.
-    return rewriteTable(
-        directory_, table_,
+    Rewritten rewritten = rewriteTable(
+        directory_,
         [&](HighScoreTable stored) { return asWritten(enterGame(std::move(stored), total, name)); },
         writer_);
+    table_ = std::move(rewritten.table);
+    return rewritten.saved;
 }
 
 TablePlaces HighScores::places() const
 {
     TablePlaces shown;
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        const Score& score = table_.tableScore(place);
-        shown.scores[place - 1] = score ? std::to_string(*score) : std::string{};
-        shown.names[place - 1] = table_.tableName(place).value_or(std::string{});
-    }
+    const auto stored = table_.begin();
+    std::transform(stored, stored + storedPlaces, shown.scores.begin(),
+                   [](const TableEntry& entry) {
+                       return entry.score ? std::to_string(*entry.score) : std::string{};
+                   });
+    std::transform(stored, stored + storedPlaces, shown.names.begin(),
+                   [](const TableEntry& entry) { return entry.name.value_or(std::string{}); });
     return shown;
 }
 

@@ -13,9 +13,6 @@
 
 namespace quintor {
 
-static_assert(std::tuple_size_v<decltype(TablePlaces::names)> == storedPlaces);
-static_assert(std::tuple_size_v<decltype(TablePlaces::scores)> == storedPlaces);
-
 // The table and its two files in one directory, opened once (the game gives its working
 // directory).
 class HighScores : public HighScoreSide {

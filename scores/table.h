@@ -2,14 +2,15 @@
 #pragma once
 
 #include "common/one_based.h"
+#include "common/places.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 
 namespace quintor {
 
-inline constexpr std::size_t storedPlaces = 5;
 // Place 6 holds a finished game only while it is sorted in; it is never stored or shown.
 inline constexpr std::size_t tablePlaces = storedPlaces + 1;
 
@@ -18,18 +19,25 @@ inline constexpr std::size_t tablePlaces = storedPlaces + 1;
 using Score = std::optional<int>;
 using Name = std::optional<std::string>;
 
-struct HighScoreTable {
-    OneBased<Score, tablePlaces> tableScore{};
-    OneBased<Name, tablePlaces> tableName{};
+struct TableEntry {
+    Score score;
+    Name name;
 
-    friend bool operator==(const HighScoreTable&, const HighScoreTable&) = default;
+    friend bool operator==(const TableEntry&, const TableEntry&) = default;
 };
 
-// Best first, each name moving with its score.  An empty score counts as 0, and equal scores
-// keep their order.
+// Place 1 is the best.
+using HighScoreTable = OneBased<TableEntry, tablePlaces>;
+// Places 1 to 5, as the two files hold them.
+using StoredPlaces = std::array<TableEntry, storedPlaces>;
+
+// Best first.  An empty score counts as 0, and equal scores keep their order.
 [[nodiscard]] HighScoreTable ranked(HighScoreTable table);
 
 // Puts a finished game in place 6 and ranks the six places; place 6 then holds the one to drop.
 [[nodiscard]] HighScoreTable enterGame(HighScoreTable table, int total, Name name);
+
+// `table` with places 1 to 5 replaced by `stored`; place 6 stays as it was.
+[[nodiscard]] HighScoreTable withStored(HighScoreTable table, const StoredPlaces& stored);
 
 } // namespace quintor

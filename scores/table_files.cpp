@@ -69,20 +69,22 @@ Stored readStored(const ScoreDirectory& dir, const std::string& name, std::strin
     return {{}, false};
 }
 
-// Places 1 to 5 from the files; true when both may be replaced.
-bool readPair(const ScoreDirectory& dir, HighScoreTable& table)
+struct StoredPair {
+    StoredPlaces places;
+    bool replaceable = true; // both files may be replaced
+};
+
+StoredPair readPair(const ScoreDirectory& dir)
 {
     const PairNames names = currentFiles(dir);
     const Stored scores = readStored(dir, names[0], scoresFile);
     const Stored namesText = readStored(dir, names[1], namesFile);
-    readScores(scores.text, table);
-    readNames(namesText.text, table);
-    return scores.replaceable && namesText.replaceable;
+    return {readPlaces(scores.text, namesText.text), scores.replaceable && namesText.replaceable};
 }
 
 } // namespace
 
-void readTable(const ScoreDirectory& dir, HighScoreTable& table, FileWriter& writer)
+StoredPlaces readTable(const ScoreDirectory& dir, FileWriter& writer)
 {
     std::optional<TableLock> lock = TableLock::take(dir, TableLock::Kind::shared);
     if (lock && commitPending(dir)) {
@@ -93,20 +95,22 @@ void readTable(const ScoreDirectory& dir, HighScoreTable& table, FileWriter& wri
             (void)recover(dir, writer);
         }
     }
-    (void)readPair(dir, table);
+    return readPair(dir).places;
 }
 
-bool rewriteTable(const ScoreDirectory& dir, HighScoreTable& table,
-                  const std::function<HighScoreTable(HighScoreTable)>& change, FileWriter& writer)
+Rewritten rewriteTable(const ScoreDirectory& dir,
+                       const std::function<HighScoreTable(HighScoreTable)>& change,
+                       FileWriter& writer)
 {
     const std::optional<TableLock> lock = TableLock::take(dir, TableLock::Kind::exclusive);
     const bool recovered = lock && recover(dir, writer);
     if (recovered) {
         removeLeftovers(dir, writer);
     }
-    const bool replaceable = readPair(dir, table);
-    table = change(std::move(table));
-    return recovered && replaceable && writeTable(dir, table, writer);
+    const StoredPair stored = readPair(dir);
+    HighScoreTable table = change(withStored({}, stored.places));
+    const bool saved = recovered && stored.replaceable && writeTable(dir, table, writer);
+    return {std::move(table), saved};
 }
 
 bool writeTable(const ScoreDirectory& dir, const HighScoreTable& table, FileWriter& writer)

@@ -15,19 +15,24 @@ namespace quintor {
 // five fields do not end within the limit cannot be read whole, and is never replaced.
 inline constexpr std::size_t tableFileLimit = std::size_t{1} << 20;
 
-// Fills places 1 to 5 from the two files, under a shared lock, first finishing a save that
+// Places 1 to 5 from the two files, read under a shared lock, first finishing a save that
 // was interrupted where that can be done.  A file that is missing (as on the first run), short
 // or unreadable gives empty places; nothing here ever fails.
-void readTable(const ScoreDirectory& dir, HighScoreTable& table, FileWriter& writer);
+[[nodiscard]] StoredPlaces readTable(const ScoreDirectory& dir, FileWriter& writer);
+
+struct Rewritten {
+    HighScoreTable table;
+    bool saved = false;
+};
 
 // One finished game's save as one unit against crashes and other copies of the game: under
 // the exclusive lock it finishes or discards an interrupted save, removes leftovers, reads the
-// stored table, makes the new one with `change`, and replaces both files.  `table` is the new
-// table also when saving fails (so that the panel can show the game), which it does when the
+// stored table, makes the new one with `change`, and replaces both files.  The new table comes
+// back also when saving fails (so that the panel can show the game), which it does when the
 // lock is not free in time, or a stored file cannot be read whole or may not be written.
-[[nodiscard]] bool rewriteTable(const ScoreDirectory& dir, HighScoreTable& table,
-                                const std::function<HighScoreTable(HighScoreTable)>& change,
-                                FileWriter& writer);
+[[nodiscard]] Rewritten rewriteTable(const ScoreDirectory& dir,
+                                     const std::function<HighScoreTable(HighScoreTable)>& change,
+                                     FileWriter& writer);
 
 // Replaces both files with places 1 to 5, once the caller holds the exclusive lock.  Either
 // both files are replaced, or (on false) both old files stay exactly as they were.  A crash at

@@ -20,7 +20,7 @@ class TableLock {
 
     // Waits up to `patience` for other copies; nothing when they do not finish in time or the
     // directory is not open.  On a file system that has no locks at all, the table is used
-    // unlocked as before rather than never saved.
+    // without one rather than never saved.
     [[nodiscard]] static std::optional<TableLock>
     take(const ScoreDirectory& dir, Kind kind, std::chrono::milliseconds patience = lockPatience);
 

@@ -16,6 +16,26 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The format is digits only, so an empty place is written as the 0 it sorts as.
+int writtenScore(const Score& score)
+{
+    return score && *score >= 0 ? *score : 0;
+}
+
+// Places 1 to 5 of one file, each field as `field` writes it.
+template <class FieldText> std::string line(const HighScoreTable& table, FieldText field)
+{
+    std::string text;
+    for (std::size_t place = 1; place <= storedPlaces; ++place) {
+        if (place > 1) {
+            text += ',';
+        }
+        text += field(table(place));
+    }
+    text += lineEnd;
+    return text;
+}
+
 } // namespace
 
 Score scoreOf(const Field& field)
@@ -24,9 +44,7 @@ Score scoreOf(const Field& field)
         return {};
     }
     std::string_view digits = field.text;
-    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) {
-        digits.remove_suffix(1);
-    }
+    digits = digits.substr(0, digits.find_last_not_of(" \t") + 1);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
         return {};
     }
@@ -49,74 +67,49 @@ Name nameOf(const Field& field)
 
 std::string writableName(std::string name)
 {
-    for (char& c : name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
         if (c == '"') {
-            c = '\'';
-        } else if (c == '\r' || c == '\n') {
-            c = ' ';
+            return '\'';
         }
-    }
+        return c == '\r' || c == '\n' ? ' ' : c;
+    });
     return name;
 }
 
 HighScoreTable asWritten(HighScoreTable table)
 {
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        Score& score = table.tableScore(place);
-        score = score && *score >= 0 ? *score : 0;
-        if (Name& name = table.tableName(place)) {
-            name = writableName(std::move(*name));
-        }
-    }
+    std::transform(table.begin(), table.begin() + storedPlaces, table.begin(),
+                   [](TableEntry entry) {
+                       entry.score = writtenScore(entry.score);
+                       if (entry.name) {
+                           entry.name = writableName(std::move(*entry.name));
+                       }
+                       return entry;
+                   });
     return table;
 }
 
 std::string scoresText(const HighScoreTable& table)
 {
-    std::string line;
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        if (place > 1) {
-            line += ',';
-        }
-        // The format is digits only, so an empty place is written as the 0 it sorts as.
-        const Score score = table.tableScore(place);
-        line += std::to_string(score && *score >= 0 ? *score : 0);
-    }
-    line += lineEnd;
-    return line;
+    return line(table,
+                [](const TableEntry& entry) { return std::to_string(writtenScore(entry.score)); });
 }
 
 std::string namesText(const HighScoreTable& table)
 {
-    std::string line;
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        if (place > 1) {
-            line += ',';
-        }
-        if (const Name& name = table.tableName(place)) {
-            line += '"';
-            line += writableName(*name);
-            line += '"';
-        }
-    }
-    line += lineEnd;
-    return line;
+    return line(table, [](const TableEntry& entry) {
+        return entry.name ? '"' + writableName(*entry.name) + '"' : std::string{};
+    });
 }
 
-void readScores(std::string_view file, HighScoreTable& table)
+StoredPlaces readPlaces(std::string_view scores, std::string_view names)
 {
-    const auto fields = readFields(file);
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        table.tableScore(place) = scoreOf(fields[place - 1]);
-    }
-}
-
-void readNames(std::string_view file, HighScoreTable& table)
-{
-    const auto fields = readFields(file);
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        table.tableName(place) = nameOf(fields[place - 1]);
-    }
+    StoredPlaces places;
+    std::ranges::transform(readFields(scores), readFields(names), places.begin(),
+                           [](const Field& score, const Field& name) {
+                               return TableEntry{scoreOf(score), nameOf(name)};
+                           });
+    return places;
 }
 
 } // namespace quintor

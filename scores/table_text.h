@@ -33,8 +33,7 @@ inline constexpr std::string_view namesFile = "names.dat";
 [[nodiscard]] std::string scoresText(const HighScoreTable& table);
 [[nodiscard]] std::string namesText(const HighScoreTable& table);
 
-// Fill places 1 to 5 from a file's contents; place 6 is left alone.
-void readScores(std::string_view file, HighScoreTable& table);
-void readNames(std::string_view file, HighScoreTable& table);
+// Places 1 to 5 from the contents of the two files, in the order they stand there.
+[[nodiscard]] StoredPlaces readPlaces(std::string_view scores, std::string_view names);
 
 } // namespace quintor

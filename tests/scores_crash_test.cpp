@@ -2,9 +2,9 @@
 #include "scores/file_writer.h"
 #include "scores/high_scores.h"
 #include "scores/table_files.h"
-#include "scores/table_text.h"
 #include "scores_player.h"
-#include "scores_temp_dir.h"
+#include "scores_stored_table.h"
+#include "temp_dir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,28 +21,28 @@
 namespace quintor {
 namespace {
 
-using testing::contents;
 using testing::entries;
-using testing::put;
+using testing::newPlaces;
+using testing::oldPlaces;
+using testing::onlyTheTable;
+using testing::putOldTable;
 
 constexpr int kills = 1000;
-const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
 
 // The table of the n-th save: every place and name carries n, so a pair of files can be traced
 // back to the one save that wrote it, and any mixture of two saves shows.
 HighScoreTable generation(int n)
 {
     HighScoreTable table;
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        table.tableScore(place) = n;
-        table.tableName(place) = "player " + std::to_string(n) + ", place " + std::to_string(place);
-    }
+    std::generate_n(table.begin(), storedPlaces, [n, place = 0]() mutable {
+        return TableEntry{n, "player " + std::to_string(n) + ", place " + std::to_string(++place)};
+    });
     return table;
 }
 
 std::optional<int> generationOf(const HighScoreTable& table)
 {
-    const Score n = table.tableScore(1);
+    const Score n = table(1).score;
     if (n && generation(*n) == table) {
         return n;
     }
@@ -51,9 +51,9 @@ std::optional<int> generationOf(const HighScoreTable& table)
 
 [[nodiscard]] bool saveGeneration(const ScoreDirectory& dir, int n, FileWriter& writer)
 {
-    HighScoreTable table;
     return rewriteTable(
-        dir, table, [n](HighScoreTable) { return generation(n); }, writer);
+               dir, [n](HighScoreTable) { return generation(n); }, writer)
+        .saved;
 }
 
 HighScoreTable loaded(const std::filesystem::path& dir)
@@ -61,6 +61,13 @@ HighScoreTable loaded(const std::filesystem::path& dir)
     HighScores table(dir);
     table.loadTable();
     return table.table();
+}
+
+TablePlaces shownFrom(const std::filesystem::path& dir)
+{
+    HighScores table(dir);
+    table.loadTable();
+    return table.places();
 }
 
 [[noreturn]] void saveForever(const std::filesystem::path& dir, int from, pid_t parent)
@@ -191,40 +198,22 @@ class StoppedSaveTest : public testing::TempDirTest {
                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                      std::filesystem::perms::others_exec);
     }
-
-    void putOldTable()
-    {
-        for (const std::string& name : entries(dir)) {
-            std::filesystem::remove(dir / name);
-        }
-        put(dir / "scores.dat", "100,90,80,70,60\r\n");
-        put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
-    }
-
-    Seen seen(const HighScoreTable& table) const
-    {
-        if (table == oldTable) {
-            return Seen::oldPair;
-        }
-        return table == newTable ? Seen::newPair : Seen::neither;
-    }
-
-    HighScoreTable oldTable;
-    HighScoreTable newTable;
 };
+
+Seen seen(const TablePlaces& shown)
+{
+    if (shown == oldPlaces) {
+        return Seen::oldPair;
+    }
+    return shown == newPlaces ? Seen::newPair : Seen::neither;
+}
 
 TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNext)
 {
-    putOldTable();
-    oldTable = loaded(dir);
-    newTable = asWritten(enterGame(oldTable, 95, "N"));
-    newTable.tableScore(6) = std::nullopt;
-    newTable.tableName(6) = std::nullopt;
-
     int stopAt = 0;
     for (;; ++stopAt) {
         SCOPED_TRACE("stopped at call " + std::to_string(stopAt));
-        putOldTable();
+        putOldTable(dir);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -236,7 +225,7 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         if (WEXITSTATUS(status) == 0) {
-            EXPECT_EQ(seen(loaded(dir)), Seen::newPair);
+            EXPECT_EQ(seen(shownFrom(dir)), Seen::newPair);
             EXPECT_EQ(entries(dir), onlyTheTable);
             break;
         }
@@ -250,11 +239,11 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
         const int readOnly = testing::asPlayer([this] {
             HighScores table(dir);
             table.loadTable();
-            return static_cast<int>(seen(table.table()));
+            return static_cast<int>(seen(table.places()));
         });
         std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
-        const Seen afterwards = seen(loaded(dir));
+        const Seen afterwards = seen(shownFrom(dir));
         EXPECT_NE(afterwards, Seen::neither);
         EXPECT_EQ(readOnly, static_cast<int>(afterwards));
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
-#include "scores_temp_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <string>

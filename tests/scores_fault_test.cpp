@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
-#include "scores_temp_dir.h"
+#include "scores_stored_table.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -20,9 +20,10 @@ namespace quintor {
 namespace {
 
 using testing::entries;
-using testing::put;
-
-const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
+using testing::newPlaces;
+using testing::oldPlaces;
+using testing::onlyTheTable;
+using testing::putOldTable;
 
 // Runs a program with its output thrown away; its exit status, or 128 + the signal that
 // ended it.
@@ -124,27 +125,13 @@ bool touchesFiles(const std::string& name)
 
 class FaultTest : public testing::TempDirTest {
   protected:
-    void putOldTable()
-    {
-        for (const std::string& name : entries(dir)) {
-            std::filesystem::remove(dir / name);
-        }
-        put(dir / "scores.dat", "100,90,80,70,60\r\n");
-        put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
-    }
-
     std::vector<std::string> saver() const { return {QUINTOR_SCORES_SAVER, dir, "95", "N"}; }
-
-    const TablePlaces oldTable{.names = {"A", "B", "C", "D", "E"},
-                               .scores = {"100", "90", "80", "70", "60"}};
-    const TablePlaces newTable{.names = {"A", "N", "B", "C", "D"},
-                               .scores = {"100", "95", "90", "80", "70"}};
 };
 
 TEST_F(FaultTest, anIoErrorOrAKillAtAnySystemCallOfASaveLeavesTheOldPairOrTheNewOne)
 {
     const testing::TempDir traces;
-    putOldTable();
+    putOldTable(dir);
     std::vector<std::string> traced = {"strace", "-qq", "-o", traces.path() / "save.trace"};
     const std::vector<std::string> save = saver();
     traced.insert(traced.end(), save.begin(), save.end());
@@ -160,7 +147,7 @@ TEST_F(FaultTest, anIoErrorOrAKillAtAnySystemCallOfASaveLeavesTheOldPairOrTheNew
                 continue;
             }
             SCOPED_TRACE(fault + " at " + call.name + " #" + std::to_string(call.ordinal));
-            putOldTable();
+            putOldTable(dir);
             std::vector<std::string> broken = {
                 "strace",
                 "-qq",
@@ -176,10 +163,10 @@ TEST_F(FaultTest, anIoErrorOrAKillAtAnySystemCallOfASaveLeavesTheOldPairOrTheNew
             HighScores next(dir);
             next.loadTable();
             const TablePlaces seen = next.places();
-            EXPECT_TRUE(seen == oldTable || seen == newTable);
+            EXPECT_TRUE(seen == oldPlaces || seen == newPlaces);
             // A save that says it succeeded has saved, and one that failed lost nothing.
             if (status == 0) {
-                EXPECT_EQ(seen, newTable);
+                EXPECT_EQ(seen, newPlaces);
             } else {
                 ++failed;
             }

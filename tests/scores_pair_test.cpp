@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
-#include "scores_temp_dir.h"
+#include "scores_stored_table.h"
 
 #include <array>
 #include <fcntl.h>
@@ -17,9 +17,11 @@ namespace {
 
 using testing::contents;
 using testing::entries;
+using testing::oldNames;
+using testing::oldScores;
+using testing::onlyTheTable;
 using testing::put;
-
-const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
+using testing::putOldTable;
 
 class TogetherTest : public testing::TempDirTest {};
 
@@ -72,8 +74,7 @@ TEST_F(TogetherTest, copiesOfTheGameFinishingAtTheSameInstantAllEnterTheTable)
 
 TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFiles)
 {
-    put(dir / "scores.dat", "100,90,80,70,60\r\n");
-    put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+    putOldTable(dir);
     // Another copy of the game, stuck in the middle of its save.
     const int other = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(other, 0);
@@ -84,8 +85,8 @@ TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFi
     EXPECT_EQ(table.places().names[1], "N");
     ::close(other);
 
-    EXPECT_EQ(contents(dir / "scores.dat"), "100,90,80,70,60\r\n");
-    EXPECT_EQ(contents(dir / "names.dat"), "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+    EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
+    EXPECT_EQ(contents(dir / "names.dat"), oldNames);
     EXPECT_EQ(entries(dir), onlyTheTable);
 }
 
@@ -102,7 +103,7 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
         put(dir / name, "mine\n");
     }
     // A leftover may also be a second name of the scores file itself.
-    put(dir / "scores.dat", "100,90,80,70,60\r\n");
+    put(dir / "scores.dat", oldScores);
     std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.k33p0d");
 
     HighScores table(dir);
@@ -117,8 +118,7 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
 
 TEST_F(TogetherTest, aForeignRecordNamingOtherFilesIsDroppedAndNothingIsPutInPlace)
 {
-    put(dir / "scores.dat", "100,90,80,70,60\r\n");
-    put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+    putOldTable(dir);
     put(dir / "notes.txt", "mine\n");
     put(dir / ".table.commit", "notes.txt 1\nnotes.txt 1\n");
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
 #include "scores/table.h"
-#include "scores_temp_dir.h"
+#include "scores_stored_table.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -12,19 +13,20 @@ namespace quintor {
 namespace {
 
 using testing::contents;
+using testing::oldNames;
+using testing::oldScores;
 using testing::put;
 
 HighScoreTable tableOf(const std::vector<Score>& scores, const std::vector<Name>& names)
 {
     HighScoreTable table;
-    for (std::size_t place = 1; place <= scores.size(); ++place) {
-        table.tableScore(place) = scores[place - 1];
-        table.tableName(place) = names[place - 1];
-    }
+    std::ranges::transform(scores, names, table.begin(), [](const Score& score, const Name& name) {
+        return TableEntry{score, name};
+    });
     return table;
 }
 
-TEST(Ranking, sixPassesPutAReversedTableInOrderWithEachNameBesideItsScore)
+TEST(Ranking, aReversedTableIsPutInOrderWithEachNameBesideItsScore)
 {
     const HighScoreTable reversed = tableOf({1, 2, 3, 4, 5, 6}, {"a", "b", "c", "d", "e", "f"});
     EXPECT_EQ(ranked(reversed), tableOf({6, 5, 4, 3, 2, 1}, {"f", "e", "d", "c", "b", "a"}));
@@ -38,12 +40,46 @@ TEST(Ranking, equalScoresKeepTheirOrderAndAnEmptyScoreSortsAsZero)
                                      {"top", "first", "second", "new", "empty", "zero"}));
 }
 
+// Ties are where one way of sorting differs from another.
+TEST(Ranking, tiesStayInTheOrderTheyStoodIn)
+{
+    struct Tie {
+        std::string story;
+        std::vector<Score> scores;
+        std::vector<Name> names;
+        std::vector<Score> rankedScores;
+        std::vector<Name> rankedNames;
+    };
+    const std::vector<Tie> ties = {
+        {"six equal scores",
+         {7, 7, 7, 7, 7, 7},
+         {"a", "b", "c", "d", "e", "f"},
+         {7, 7, 7, 7, 7, 7},
+         {"a", "b", "c", "d", "e", "f"}},
+        {"a 0 above an empty score",
+         {0, std::nullopt, 0, std::nullopt, 5, 0},
+         {"a", "b", "c", "d", "e", "f"},
+         {5, 0, std::nullopt, 0, std::nullopt, 0},
+         {"e", "a", "b", "c", "d", "f"}},
+        {"a new total equal to the best",
+         {9, 8, 7, 6, 5, 9},
+         {"a", "b", "c", "d", "e", "new"},
+         {9, 9, 8, 7, 6, 5},
+         {"a", "new", "b", "c", "d", "e"}},
+    };
+    for (const Tie& tie : ties) {
+        SCOPED_TRACE(tie.story);
+        EXPECT_EQ(ranked(tableOf(tie.scores, tie.names)),
+                  tableOf(tie.rankedScores, tie.rankedNames));
+    }
+}
+
 TEST(Ranking, aTotalBelowZeroEntersAsAnEmptyScore)
 {
     const HighScoreTable entered =
         enterGame(tableOf({5, 4, 3, 2, 1}, {"a", "b", "c", "d", "e"}), -3, std::string("minus"));
-    EXPECT_EQ(entered.tableScore(6), std::nullopt);
-    EXPECT_EQ(entered.tableName(6), "minus");
+    EXPECT_EQ(entered(6).score, std::nullopt);
+    EXPECT_EQ(entered(6).name, "minus");
 }
 
 // A finished game against the two stored files: what both files hold afterwards.
@@ -57,29 +93,26 @@ struct FinishedGame {
     std::string namesAfter;
 };
 
-const std::string ordered = "100,90,80,70,60\r\n";
-const std::string fiveNames = "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n";
-
 class FinishedGameTest : public testing::TempDirTest {};
 
 TEST_F(FinishedGameTest, entersTheTotalAndRewritesBothFiles)
 {
     const std::vector<FinishedGame> games = {
-        {"an equal total goes below the stored one and the last place is dropped", ordered,
-         fiveNames, 80, "N", "100,90,80,80,70\r\n", "\"A\",\"B\",\"C\",\"N\",\"D\"\r\n"},
+        {"an equal total goes below the stored one and the last place is dropped", oldScores,
+         oldNames, 80, "N", "100,90,80,80,70\r\n", "\"A\",\"B\",\"C\",\"N\",\"D\"\r\n"},
         {"a total equal to the fifth is dropped, yet both files are written again, one score "
          "per line reading as the one-line form",
-         "100\r\n90\r\n80\r\n70\r\n60\r\n", "\"A\"\n\"B\"\n\"C\"\n\"D\"\n\"E\"\n", 60, "N", ordered,
-         fiveNames},
-        {"a total one above the fifth replaces it", ordered, fiveNames, 61, "N",
+         "100\r\n90\r\n80\r\n70\r\n60\r\n", "\"A\"\n\"B\"\n\"C\"\n\"D\"\n\"E\"\n", 60, "N",
+         oldScores, oldNames},
+        {"a total one above the fifth replaces it", oldScores, oldNames, 61, "N",
          "100,90,80,70,61\r\n", "\"A\",\"B\",\"C\",\"D\",\"N\"\r\n"},
-        {"an unordered table is put in order whatever the total", "70,100,60,90,80\r\n", fiveNames,
+        {"an unordered table is put in order whatever the total", "70,100,60,90,80\r\n", oldNames,
          5, "N", "100,90,80,70,60\r\n", "\"B\",\"D\",\"E\",\"A\",\"C\"\r\n"},
-        {"a name with a comma stays whole", ordered, fiveNames, 95, "Smith, Jo",
+        {"a name with a comma stays whole", oldScores, oldNames, 95, "Smith, Jo",
          "100,95,90,80,70\r\n", "\"A\",\"Smith, Jo\",\"B\",\"C\",\"D\"\r\n"},
-        {"a never-set name is an empty field, not empty text", ordered, fiveNames, 95, std::nullopt,
-         "100,95,90,80,70\r\n", "\"A\",,\"B\",\"C\",\"D\"\r\n"},
-        {"a name of empty text is written as two quotes", ordered, fiveNames, 95, "",
+        {"a never-set name is an empty field, not empty text", oldScores, oldNames, 95,
+         std::nullopt, "100,95,90,80,70\r\n", "\"A\",,\"B\",\"C\",\"D\"\r\n"},
+        {"a name of empty text is written as two quotes", oldScores, oldNames, 95, "",
          "100,95,90,80,70\r\n", "\"A\",\"\",\"B\",\"C\",\"D\"\r\n"},
         {"the first game creates both files, the empty places as scores of 0 without names",
          std::nullopt, std::nullopt, 42, "Ann", "42,0,0,0,0\r\n", "\"Ann\",,,,\r\n"},
@@ -87,7 +120,7 @@ TEST_F(FinishedGameTest, entersTheTotalAndRewritesBothFiles)
          ",\"B\",,\"D\",\r\n", 5, "N", "90,70,5,0,0\r\n", "\"B\",\"D\",\"N\",,\r\n"},
         {"a total of 0 does not push out an empty place", std::nullopt, std::nullopt, 0, "N",
          "0,0,0,0,0\r\n", ",,,,\r\n"},
-        {"a quote in a name becomes an apostrophe and a line end a blank", ordered, fiveNames, 95,
+        {"a quote in a name becomes an apostrophe and a line end a blank", oldScores, oldNames, 95,
          "Jo \"Q\"\r\nX", "100,95,90,80,70\r\n", "\"A\",\"Jo 'Q'  X\",\"B\",\"C\",\"D\"\r\n"},
     };
     for (const FinishedGame& game : games) {
@@ -110,10 +143,8 @@ TEST_F(FinishedGameTest, entersTheTotalAndRewritesBothFiles)
         HighScores reread(dir);
         reread.loadTable();
         EXPECT_EQ(reread.places(), table.places());
-        for (std::size_t place = 1; place <= storedPlaces; ++place) {
-            EXPECT_EQ(reread.table().tableScore(place), table.table().tableScore(place));
-            EXPECT_EQ(reread.table().tableName(place), table.table().tableName(place));
-        }
+        const auto stored = table.table().begin();
+        EXPECT_TRUE(std::equal(stored, stored + storedPlaces, reread.table().begin()));
     }
 }
 
@@ -129,13 +160,12 @@ TEST_F(FinishedGameTest, thePanelShowsDigitsNamesAndEmptyText)
 
 TEST_F(FinishedGameTest, loadingLeavesPlaceSixAlone)
 {
-    put(dir / "scores.dat", ordered);
-    put(dir / "names.dat", fiveNames);
+    testing::putOldTable(dir);
     HighScores table(dir);
     ASSERT_TRUE(table.updateTable(10, "dropped"));
     table.loadTable();
-    EXPECT_EQ(table.table().tableScore(6), 10);
-    EXPECT_EQ(table.table().tableName(6), "dropped");
+    EXPECT_EQ(table.table()(6).score, 10);
+    EXPECT_EQ(table.table()(6).name, "dropped");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
 #include "scores/table_files.h"
-#include "scores_temp_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -104,20 +104,16 @@ TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
 {
     ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
     put(dir / "names.dat", "\"Ann\"\r\n");
-    HighScoreTable table;
     FileWriter writer;
-    readTable(ScoreDirectory(dir), table, writer);
-    EXPECT_EQ(table.tableScore(1), std::nullopt);
-    EXPECT_EQ(table.tableName(1), "Ann");
+    const StoredPlaces places = readTable(ScoreDirectory(dir), writer);
+    EXPECT_EQ(places[0].score, std::nullopt);
+    EXPECT_EQ(places[0].name, "Ann");
 }
 
 TEST_F(BadFilesTest, aMissingDirectoryReadsAsAnEmptyTable)
 {
-    HighScoreTable table;
-    table.tableScore(1) = 5;
     FileWriter writer;
-    readTable(ScoreDirectory(dir / "gone"), table, writer);
-    EXPECT_EQ(table, HighScoreTable{});
+    EXPECT_EQ(readTable(ScoreDirectory(dir / "gone"), writer), StoredPlaces{});
 }
 
 } // namespace

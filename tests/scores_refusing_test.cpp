@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
 #include "scores_player.h"
-#include "scores_temp_dir.h"
+#include "scores_stored_table.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,11 +70,7 @@ class RefusingTest : public testing::TempDirTest {
 
     void putPlayersTable()
     {
-        for (const auto& item : snapshot(dir)) {
-            fs::remove(dir / item.first);
-        }
-        put(dir / "scores.dat", "100,90,80,70,60\r\n");
-        put(dir / "names.dat", "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n");
+        testing::putOldTable(dir);
         giveToPlayer(dir / "scores.dat");
         giveToPlayer(dir / "names.dat");
     }

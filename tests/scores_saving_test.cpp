@@ -3,7 +3,7 @@
 #include "scores/high_scores.h"
 #include "scores/table_files.h"
 #include "scores_player.h"
-#include "scores_temp_dir.h"
+#include "scores_stored_table.h"
 
 #include <array>
 #include <csignal>
@@ -20,6 +20,9 @@ namespace {
 
 using testing::contents;
 using testing::entries;
+using testing::oldNames;
+using testing::oldScores;
+using testing::onlyTheTable;
 using testing::put;
 
 enum class Step { firstTemporary, secondTemporary, keep, record, firstRename, secondRename };
@@ -76,17 +79,12 @@ class NameRecorder : public FileWriter {
     std::vector<std::string> names;
 };
 
-const std::string oldScores = "100,90,80,70,60\r\n";
-const std::string oldNames = "\"A\",\"B\",\"C\",\"D\",\"E\"\r\n";
-const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
-
 class SavingTest : public testing::TempDirTest {
   protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        put(dir / "scores.dat", oldScores);
-        put(dir / "names.dat", oldNames);
+        testing::putOldTable(dir);
     }
 
     void expectOldTableUntouched()

@@ -27,16 +27,11 @@ Field bare(std::string text)
 TEST(TableText, aSmallTableIsWrittenByteForByte)
 {
     HighScoreTable table;
-    table.tableScore(1) = 100;
-    table.tableName(1) = "Ann";
-    table.tableScore(2) = 90;
-    table.tableName(2) = "";
-    table.tableScore(4) = 0;
-    table.tableName(4) = "Smith, Jo";
-    table.tableScore(5) = 7;
-    table.tableName(5) = "say \"hi\"";
-    table.tableScore(6) = 1;
-    table.tableName(6) = "never written";
+    table(1) = {100, "Ann"};
+    table(2) = {90, ""};
+    table(4) = {0, "Smith, Jo"};
+    table(5) = {7, "say \"hi\""};
+    table(6) = {1, "never written"};
 
     // Only digits in the scores file: the empty third place is written as 0.
     EXPECT_EQ(scoresText(table), "100,90,0,0,7\r\n");

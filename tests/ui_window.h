@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game_recorders.h"
+#include "temp_dir.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/quintor1.h"
@@ -11,12 +12,10 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace quintor::testing {
@@ -24,13 +23,11 @@ namespace quintor::testing {
 // A board on the screen as the program start leaves it, with its high-score files in a
 // directory of its own, message boxes and the quit recorded instead of shown, and no pause
 // between the steps of a roll.
-class WindowTest : public ::testing::Test {
+class WindowTest : public TempDirTest {
   protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quintor-ui-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        TempDirTest::SetUp();
         auto owned = std::make_unique<ScriptedRandom>();
         random = owned.get();
         window = std::make_unique<Quintor1>(ScoreDirectory(dir), QDir(QString::fromStdString(dir.string())),
@@ -46,8 +43,7 @@ class WindowTest : public ::testing::Test {
     void TearDown() override
     {
         window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        TempDirTest::TearDown();
     }
 
     template <class T = QWidget> [[nodiscard]] T* control(const QString& name) const
@@ -94,7 +90,6 @@ class WindowTest : public ::testing::Test {
         return control<BoardLabel>(label)->text();
     }
 
-    std::filesystem::path dir;
     ScriptedRandom* random = nullptr;
     std::unique_ptr<Quintor1> window;
     std::vector<QString> messages;

@@ -19,7 +19,7 @@ class TempDir {
   public:
     TempDir()
     {
-        std::string pattern = std::filesystem::temp_directory_path() / "quintor-scores-XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path() / "quintor-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::system_error(errno, std::generic_category(), "mkdtemp");
         }

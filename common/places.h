@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+
+namespace quintor {
+
+// The high-score table keeps five places: both files hold them and the panel shows them.
+// Here rather than in game/ or scores/, so that the table's own code needs nothing of the game
+// and the game's board nothing of the table.
+inline constexpr std::size_t storedPlaces = 5;
+
+} // namespace quintor
