@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/bevel.h"
+#include "ui/bevel_button.h"
+#include "ui/bevel_panel.h"
 #include "ui/layout.h"
-#include "ui/ss_command.h"
-#include "ui/ss_frame.h"
-#include "ui/ss_option.h"
+#include "ui/option_button.h"
 #include "ui_window.h"
 
 #include <QFontMetrics>
@@ -68,17 +68,17 @@ TEST_F(CaptionTest, everyCaptionFitsItsBoxInItsMappedFont)
             expectLabelFits(entry);
             break;
         case Kind::Panel: {
-            const auto* frame = control<SSFrame>(name);
+            const auto* frame = control<BevelPanel>(name);
             EXPECT_TRUE(insideBevel(frame->rect()).contains(frame->captionRect()));
             break;
         }
         case Kind::Command: {
-            const auto* button = control<SSCommand>(name);
+            const auto* button = control<BevelButton>(name);
             EXPECT_TRUE(insideBevel(button->rect()).contains(button->captionRect()));
             break;
         }
         case Kind::Option: {
-            const auto* option = control<SSOption>(name);
+            const auto* option = control<OptionButton>(name);
             EXPECT_TRUE(option->rect().contains(option->captionRect()));
             EXPECT_FALSE(option->captionRect().intersects(option->indicatorRect()));
             break;

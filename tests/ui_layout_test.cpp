@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/appearance.h"
+#include "ui/bevel_panel.h"
 #include "ui/layout.h"
-#include "ui/ss_frame.h"
 #include "ui_window.h"
 
 #include <QAbstractButton>
@@ -139,7 +139,8 @@ TEST_F(LayoutTest, everyCaptionReadsAsThePlayerSeesIt)
                                                                   {"highscores", "High Scores"}};
     for (const auto& [name, text] : panels) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(control<SSFrame>(QString::fromLatin1(name))->caption(), QString::fromUtf8(text));
+        EXPECT_EQ(control<BevelPanel>(QString::fromLatin1(name))->caption(),
+                  QString::fromUtf8(text));
     }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ss_option.h"
+#include "ui/option_button.h"
 #include "ui_window.h"
 
 #include <QLineEdit>
@@ -40,7 +40,7 @@ TEST_F(PanelTest, anEmptiedNameBoxGivesTheEmptyName)
 
 TEST_F(PanelTest, onePlayerIsSelectedFromTheStartAndStaysSelected)
 {
-    auto* option = control<SSOption>(QStringLiteral("op1"));
+    auto* option = control<OptionButton>(QStringLiteral("op1"));
     EXPECT_TRUE(option->isChecked());
     click(option);
     EXPECT_TRUE(option->isChecked());

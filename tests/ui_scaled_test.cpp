@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/message_box.h"
-#include "ui/ss_option.h"
+#include "ui/option_button.h"
 #include "ui_window.h"
 
 #include <QLabel>
@@ -137,7 +137,7 @@ TEST_F(ScaledBoardTest, outlinesAndBevelsAreClosedAndEvenOnTheDevicePixels)
 
 TEST_F(ScaledBoardTest, theOptionButtonsRingIsCrispWholeAndRound)
 {
-    auto* option = control<SSOption>(QStringLiteral("op1"));
+    auto* option = control<OptionButton>(QStringLiteral("op1"));
     const QImage image = paintedAlone(option);
     const QRectF logical(option->mapTo(window.get(), option->indicatorRect().topLeft()),
                          option->indicatorRect().size());

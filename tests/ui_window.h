@@ -5,7 +5,7 @@
 #include "temp_dir.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
-#include "ui/quintor1.h"
+#include "ui/main_window.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -30,8 +30,8 @@ class WindowTest : public TempDirTest {
         TempDirTest::SetUp();
         auto owned = std::make_unique<ScriptedRandom>();
         random = owned.get();
-        window = std::make_unique<Quintor1>(ScoreDirectory(dir), QDir(QString::fromStdString(dir.string())),
-                                            std::move(owned));
+        window = std::make_unique<MainWindow>(
+            ScoreDirectory(dir), QDir(QString::fromStdString(dir.string())), std::move(owned));
         window->hooks().message = [this](const QString& text) { messages.push_back(text); };
         window->hooks().quit = [this] { ++quits; };
         window->hooks().shakePause = std::chrono::milliseconds(0);
@@ -91,7 +91,7 @@ class WindowTest : public TempDirTest {
     }
 
     ScriptedRandom* random = nullptr;
-    std::unique_ptr<Quintor1> window;
+    std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     int quits = 0;
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessible_names.h"
 
+#include "ui/bevel_panel.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/qt_text.h"
-#include "ui/ss_frame.h"
 
 #include <QAccessibleWidget>
 #include <array>
@@ -54,7 +54,7 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
         return new QAccessibleWidget(target,
                                      image ? QAccessible::Graphic : QAccessible::StaticText);
     }
-    if (className == QLatin1String("quintor::SSFrame")) {
+    if (className == QLatin1String("quintor::BevelPanel")) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
     }
     return nullptr;

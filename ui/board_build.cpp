@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessible_names.h"
 #include "ui/appearance.h"
+#include "ui/bevel_button.h"
+#include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/board_widgets.h"
 #include "ui/layout.h"
+#include "ui/option_button.h"
 #include "ui/qt_text.h"
-#include "ui/ss_command.h"
-#include "ui/ss_frame.h"
-#include "ui/ss_option.h"
 #include "ui/text_box.h"
 #include "ui/twips.h"
 
@@ -33,7 +33,7 @@ using layout::Kind;
 {
     switch (control.kind) {
     case Kind::Panel:
-        return new SSFrame(qtText(control.text), &parent);
+        return new BevelPanel(qtText(control.text), &parent);
     case Kind::Image:
         return new BoardImage(control.picture, clickable(control), &parent);
     case Kind::Label:
@@ -43,9 +43,9 @@ using layout::Kind;
     case Kind::Blocker:
         return new Blocker(&parent);
     case Kind::Command:
-        return new SSCommand(qtText(control.text), &parent);
+        return new BevelButton(qtText(control.text), &parent);
     case Kind::Option:
-        return new SSOption(qtText(control.text), &parent);
+        return new OptionButton(qtText(control.text), &parent);
     case Kind::TextBox:
         return new TextBox(qtText(control.text), &parent);
     case Kind::FaceStore:
@@ -67,7 +67,7 @@ void remember(const Control& control, QWidget* widget, BoardWidgets& widgets)
         widgets.die(control.index) = static_cast<BoardImage*>(widget);
         break;
     case Bound::Panel:
-        widgets.panel.items.at(control.index) = static_cast<SSFrame*>(widget);
+        widgets.panel.items.at(control.index) = static_cast<BevelPanel*>(widget);
         break;
     case Bound::Blocker:
         widgets.blocker = static_cast<Blocker*>(widget);
@@ -89,17 +89,17 @@ void remember(const Control& control, QWidget* widget, BoardWidgets& widgets)
     }
     const std::string_view name = control.name;
     if (name == "Text1") {
-        widgets.Text1 = static_cast<QLineEdit*>(widget);
+        widgets.nameBox = static_cast<QLineEdit*>(widget);
     } else if (name == "op1") {
-        widgets.op1 = static_cast<SSOption*>(widget);
+        widgets.onePlayer = static_cast<OptionButton*>(widget);
     } else if (name == "Command1") {
-        widgets.Command1 = static_cast<SSCommand*>(widget);
+        widgets.highScoresOkay = static_cast<BevelButton*>(widget);
     } else if (name == "Command2") {
-        widgets.Command2 = static_cast<SSCommand*>(widget);
+        widgets.aboutOkay = static_cast<BevelButton*>(widget);
     } else if (name == "Command3D1") {
-        widgets.Command3D1 = static_cast<SSCommand*>(widget);
+        widgets.playOptionsOkay = static_cast<BevelButton*>(widget);
     } else if (name == "Command3D2") {
-        widgets.Command3D2 = static_cast<SSCommand*>(widget);
+        widgets.gameOn = static_cast<BevelButton*>(widget);
     }
 }
 
@@ -141,7 +141,7 @@ BoardWidgets buildBoard(QWidget& area)
     }
     // The name box's text stands on one line with its caption beside it.
     const auto* nameCaption = area.findChild<BoardLabel*>(QStringLiteral("Label15"));
-    auto* nameBox = static_cast<TextBox*>(widgets.Text1);
+    auto* nameBox = static_cast<TextBox*>(widgets.nameBox);
     nameBox->setBaseline(nameCaption->geometry().top() + nameCaption->baseline() -
                          nameBox->geometry().top());
     return widgets;

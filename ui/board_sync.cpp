@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessible_names.h"
+#include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/board_widgets.h"
-#include "ui/ss_frame.h"
 #include "ui/twips.h"
 
 namespace quintor {
@@ -68,7 +68,7 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
     place(*widgets.blocker, board.blockerRect);
     show(*widgets.blocker, board.blocker);
     for (const PanelId id : allPanels) {
-        SSFrame& frame = *widgets.panel[id];
+        BevelPanel& frame = *widgets.panel[id];
         place(frame, board.panel[id].rect);
         show(frame, board.panel[id].visible);
     }

@@ -16,9 +16,9 @@ namespace quintor {
 class BoardImage;
 class BoardLabel;
 class Blocker;
-class SSCommand;
-class SSFrame;
-class SSOption;
+class BevelButton;
+class BevelPanel;
+class OptionButton;
 
 // The controls of the board that the game changes or that the player works.  All of them
 // belong to the board's inner area.
@@ -27,16 +27,16 @@ struct BoardWidgets {
     BoardImage* cup = nullptr;
     PerRow<BoardLabel*> scoreBox{};
     BoardLabel* Scorelabel = nullptr;
-    PerPanel<SSFrame*> panel{};
+    PerPanel<BevelPanel*> panel{};
     Blocker* blocker = nullptr;
     std::array<BoardLabel*, 5> high{};
     std::array<BoardLabel*, 5> scores{};
-    QLineEdit* Text1 = nullptr;
-    SSOption* op1 = nullptr;
-    SSCommand* Command1 = nullptr;
-    SSCommand* Command2 = nullptr;
-    SSCommand* Command3D1 = nullptr;
-    SSCommand* Command3D2 = nullptr;
+    QLineEdit* nameBox = nullptr;
+    OptionButton* onePlayer = nullptr;
+    BevelButton* highScoresOkay = nullptr;
+    BevelButton* aboutOkay = nullptr;
+    BevelButton* playOptionsOkay = nullptr;
+    BevelButton* gameOn = nullptr;
 };
 
 // Makes every control of the layout inside `area`, in its place and stacking order, as the

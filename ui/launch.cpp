@@ -7,7 +7,7 @@
 
 namespace quintor {
 
-std::unique_ptr<Quintor1> launch(QApplication& app)
+std::unique_ptr<MainWindow> launch(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quintor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvel's Quintor"));
@@ -16,7 +16,7 @@ std::unique_ptr<Quintor1> launch(QApplication& app)
 
     // Opened once: the table stays in the directory the game was started in, even if that is
     // moved or deleted while the game runs.
-    auto window = std::make_unique<Quintor1>(ScoreDirectory::working(), QDir::current());
+    auto window = std::make_unique<MainWindow>(ScoreDirectory::working(), QDir::current());
     window->open();
     window->loadSoundsAfterFirstFrame();
     return window;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/quintor1.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <memory>
@@ -11,6 +11,6 @@ namespace quintor {
 // Everything the program does before its event loop: names the application, opens the
 // board centred on the screen with the high-score table of the working directory, starts the
 // game, and leaves the sounds to be read once the window is up.
-[[nodiscard]] std::unique_ptr<Quintor1> launch(QApplication& app);
+[[nodiscard]] std::unique_ptr<MainWindow> launch(QApplication& app);
 
 } // namespace quintor

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/quintor1.h"
+#include "ui/main_window.h"
 
 #include "ui/accessible_names.h"
+#include "ui/bevel_button.h"
 #include "ui/board_area.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
+#include "ui/option_button.h"
 #include "ui/qt_text.h"
-#include "ui/ss_command.h"
-#include "ui/ss_option.h"
 #include "ui/twips.h"
 
 #include <QCoreApplication>
@@ -22,8 +22,8 @@
 
 namespace quintor {
 
-Quintor1::Quintor1(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
-                   std::unique_ptr<Random> random)
+MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
+                       std::unique_ptr<Random> random)
     : random_(std::move(random)), table_(std::move(scoreDirectory)), game_(*this, *random_, table_),
       MMControl1(soundDirectory)
 {
@@ -40,14 +40,14 @@ Quintor1::Quintor1(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
     connectControls();
 }
 
-Quintor1::~Quintor1() = default;
+MainWindow::~MainWindow() = default;
 
-QWidget* Quintor1::board() const
+QWidget* MainWindow::board() const
 {
     return boardArea_;
 }
 
-void Quintor1::setupBoard()
+void MainWindow::setupBoard()
 {
     accessible::installRoles();
     boardArea_ = new BoardArea(this);
@@ -57,21 +57,21 @@ void Quintor1::setupBoard()
     setCentralWidget(boardArea_);
     widgets_ = buildBoard(*boardArea_);
     // One player is all the game has, so the name typed is the name kept from the start.
-    widgets_.op1->setChecked(true);
+    widgets_.onePlayer->setChecked(true);
     // Neither resizing nor maximising would show more of the board.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Fixing the size before the window exists hands it to the window system in one go.
     layout()->activate();
 }
 
-void Quintor1::setupKeyboard()
+void MainWindow::setupKeyboard()
 {
     // Inside Play Options the Tab key goes from the name box to the option to Okay.
-    setTabOrder(widgets_.Text1, widgets_.op1);
-    setTabOrder(widgets_.op1, widgets_.Command3D1);
+    setTabOrder(widgets_.nameBox, widgets_.onePlayer);
+    setTabOrder(widgets_.onePlayer, widgets_.playOptionsOkay);
 }
 
-void Quintor1::connectControls()
+void MainWindow::connectControls()
 {
     const BoardWidgets& w = widgets_;
     connect(w.cup, &ClickTarget::clicked, this, [this] { act([this] { game_.clickCup(); }); });
@@ -83,40 +83,41 @@ void Quintor1::connectControls()
         connect(w.scoreBox[row], &ClickTarget::clicked, this,
                 [this, row] { act([this, row] { game_.clickScoreBox(row); }); });
     }
-    connect(w.Command1, &QAbstractButton::clicked, this,
+    connect(w.highScoresOkay, &QAbstractButton::clicked, this,
             [this] { act([this] { game_.closeHighScores(); }); });
-    connect(w.Command2, &QAbstractButton::clicked, this,
+    connect(w.aboutOkay, &QAbstractButton::clicked, this,
             [this] { act([this] { game_.closeAbout(); }); });
-    connect(w.Command3D2, &QAbstractButton::clicked, this,
+    connect(w.gameOn, &QAbstractButton::clicked, this,
             [this] { act([this] { game_.closeHowToPlay(); }); });
-    connect(w.Command3D1, &QAbstractButton::clicked, this, [this] {
+    connect(w.playOptionsOkay, &QAbstractButton::clicked, this, [this] {
         act([this] {
-            game_.confirmPlayOptions(widgets_.Text1->text().toStdString(),
-                                     widgets_.op1->isChecked());
+            game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
+                                     widgets_.onePlayer->isChecked());
         });
     });
     // The one setting "One Player" turns on; the name box is enabled from the start anyway.
-    connect(w.op1, &QAbstractButton::clicked, this, [this] { widgets_.Text1->setEnabled(true); });
+    connect(w.onePlayer, &QAbstractButton::clicked, this,
+            [this] { widgets_.nameBox->setEnabled(true); });
 }
 
-void Quintor1::open()
+void MainWindow::open()
 {
     show();
     centreOnScreen();
     act([this] { game_.start(); });
 }
 
-void Quintor1::loadSoundsAfterFirstFrame()
+void MainWindow::loadSoundsAfterFirstFrame()
 {
     if (boardArea_->painted()) {
         loadSounds();
         return;
     }
-    connect(boardArea_, &BoardArea::firstFramePainted, this, &Quintor1::loadSounds,
+    connect(boardArea_, &BoardArea::firstFramePainted, this, &MainWindow::loadSounds,
             Qt::SingleShotConnection);
 }
 
-void Quintor1::centreOnScreen()
+void MainWindow::centreOnScreen()
 {
     const QScreen* here = screen();
     if (here == nullptr) {
@@ -125,31 +126,31 @@ void Quintor1::centreOnScreen()
     move(startPosition(here->geometry(), frameGeometry().size()));
 }
 
-void Quintor1::sync()
+void MainWindow::sync()
 {
     showBoard(game_.board(), widgets_);
 }
 
-void Quintor1::quit()
+void MainWindow::quit()
 {
     hooks_.message(QStringLiteral("Thanks for playing!"));
     hooks_.quit();
 }
 
-void Quintor1::showPlayers()
+void MainWindow::showPlayers()
 {
     act([this] { game_.showPlayOptions(); });
-    widgets_.Command3D1->setFocus(Qt::OtherFocusReason);
+    widgets_.playOptionsOkay->setFocus(Qt::OtherFocusReason);
 }
 
-void Quintor1::message(std::string_view text)
+void MainWindow::message(std::string_view text)
 {
     // The box may stay up for a while: let the board behind it be the one the game means.
     sync();
     hooks_.message(qtText(text));
 }
 
-void Quintor1::playCue(std::string_view file)
+void MainWindow::playCue(std::string_view file)
 {
     MMControl1.setFileName(qtText(file));
     MMControl1.setCommand(QStringLiteral("open"));
@@ -158,7 +159,7 @@ void Quintor1::playCue(std::string_view file)
     MMControl1.setCommand(QStringLiteral("prev"));
 }
 
-QRegion Quintor1::movingArea() const
+QRegion MainWindow::movingArea() const
 {
     QRegion area(widgets_.cup->geometry());
     for (const BoardImage* die : widgets_.die) {
@@ -169,7 +170,7 @@ QRegion Quintor1::movingArea() const
     return area;
 }
 
-void Quintor1::frame()
+void MainWindow::frame()
 {
     const QRect cupBefore = widgets_.cup->geometry();
     QRegion changed = movingArea();
@@ -184,7 +185,7 @@ void Quintor1::frame()
     }
 }
 
-Size Quintor1::outerSize() const
+Size MainWindow::outerSize() const
 {
     return twipsSize(frameGeometry().size());
 }

@@ -7,10 +7,10 @@
 namespace quintor {
 
 // A raised light-grey panel with its caption at the top left.
-class SSFrame : public QWidget {
+class BevelPanel : public QWidget {
     Q_OBJECT
   public:
-    SSFrame(const QString& caption, QWidget* parent);
+    BevelPanel(const QString& caption, QWidget* parent);
 
     [[nodiscard]] QString caption() const { return caption_; }
     // Where the caption is drawn; it must fit inside the panel.

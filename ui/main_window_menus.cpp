@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/appearance.h"
-#include "ui/quintor1.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QMenu>
@@ -40,7 +40,7 @@ QMenu& addMenu(QMenuBar& bar, const char* title, const char* name)
 
 } // namespace
 
-void Quintor1::setupMenus()
+void MainWindow::setupMenus()
 {
     QMenuBar& bar = *menuBar();
     // Inside the window on every desktop: the board's size and centring count the menu bar
@@ -77,7 +77,7 @@ void Quintor1::setupMenus()
                *this);
 }
 
-void Quintor1::showOverview()
+void MainWindow::showOverview()
 {
     hooks_.message(QStringLiteral(
         "Orvel's Quintor is freeware.  You are welcome to copy it and share it with your "

@@ -7,10 +7,10 @@ namespace quintor {
 
 // A 3-D push button: raised, sunken while it is held down, a dotted rectangle round its
 // caption while it has the focus.
-class SSCommand : public QAbstractButton {
+class BevelButton : public QAbstractButton {
     Q_OBJECT
   public:
-    SSCommand(const QString& caption, QWidget* parent);
+    BevelButton(const QString& caption, QWidget* parent);
 
     // Where the caption is drawn when the button is up.
     [[nodiscard]] QRect captionRect() const;

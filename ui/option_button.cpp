@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ss_option.h"
+#include "ui/option_button.h"
 
 #include "ui/appearance.h"
 #include "ui/bevel.h"
@@ -18,7 +18,7 @@ constexpr int captionGap = 4;
 
 } // namespace
 
-SSOption::SSOption(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+OptionButton::OptionButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
     setText(caption);
     setCheckable(true);
@@ -26,12 +26,12 @@ SSOption::SSOption(const QString& caption, QWidget* parent) : QAbstractButton(pa
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QRect SSOption::indicatorRect() const
+QRect OptionButton::indicatorRect() const
 {
     return {0, (height() - indicatorSize) / 2, indicatorSize, indicatorSize};
 }
 
-QRect SSOption::captionRect() const
+QRect OptionButton::captionRect() const
 {
     const QFontMetrics metrics(font());
     const int left = indicatorSize + captionGap;
@@ -39,18 +39,18 @@ QRect SSOption::captionRect() const
             metrics.height()};
 }
 
-bool SSOption::hitButton(const QPoint& pos) const
+bool OptionButton::hitButton(const QPoint& pos) const
 {
     return rect().contains(pos);
 }
 
 // Qt lets a lone exclusive button be cleared; an option button never is.
-void SSOption::nextCheckState()
+void OptionButton::nextCheckState()
 {
     setChecked(true);
 }
 
-void SSOption::paintEvent(QPaintEvent* /*event*/)
+void OptionButton::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     {
@@ -70,7 +70,7 @@ void SSOption::paintEvent(QPaintEvent* /*event*/)
 // small is a grey blur at 1x and leaves gaps where its arcs meet at other scales.  Each pixel
 // takes the ring its centre lies in; the anti-diagonal through the middle parts the shade on
 // the upper left from the light on the lower right.
-void SSOption::paintIndicator(PixelGrid& grid, const QRect& well) const
+void OptionButton::paintIndicator(PixelGrid& grid, const QRect& well) const
 {
     const double radius = std::min(well.width(), well.height()) / 2.0;
     const double line = grid.weight();

@@ -9,10 +9,10 @@ class PixelGrid;
 
 // A 3-D option button: a round sunken indicator with a dot in it while selected, and its
 // caption.  Once selected it stays selected: a click on it never clears it.
-class SSOption : public QAbstractButton {
+class OptionButton : public QAbstractButton {
     Q_OBJECT
   public:
-    SSOption(const QString& caption, QWidget* parent);
+    OptionButton(const QString& caption, QWidget* parent);
 
     [[nodiscard]] QRect indicatorRect() const;
     [[nodiscard]] QRect captionRect() const;

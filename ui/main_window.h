@@ -21,7 +21,7 @@ class BoardArea;
 
 // The playing board: one window with the menu bar, the board and its panels.  It keeps no
 // game of its own: after every handler it shows what the game's board says.
-class Quintor1 : public QMainWindow, private Host {
+class MainWindow : public QMainWindow, private Host {
     Q_OBJECT
   public:
     // The ways out of the window, replaceable so that a test can watch them.
@@ -37,11 +37,11 @@ class Quintor1 : public QMainWindow, private Host {
 
     // The high-score files live in `scoreDirectory`, the sound files are looked for in
     // `soundDirectory`.
-    Quintor1(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
-             std::unique_ptr<Random> random = std::make_unique<ClockRandom>());
-    ~Quintor1() override;
-    Quintor1(const Quintor1&) = delete;
-    Quintor1& operator=(const Quintor1&) = delete;
+    MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
+               std::unique_ptr<Random> random = std::make_unique<ClockRandom>());
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     // The program start: shows the window, centres it on its screen and starts the game.
     void open();

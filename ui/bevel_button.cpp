@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ss_command.h"
+#include "ui/bevel_button.h"
 
 #include "ui/appearance.h"
 #include "ui/bevel.h"
@@ -8,13 +8,13 @@
 
 namespace quintor {
 
-SSCommand::SSCommand(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+BevelButton::BevelButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
     setText(caption);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QRect SSCommand::captionRect() const
+QRect BevelButton::captionRect() const
 {
     const QFontMetrics metrics(font());
     const QRect inside = insideBevel(rect());
@@ -23,7 +23,7 @@ QRect SSCommand::captionRect() const
     return caption;
 }
 
-void SSCommand::paintEvent(QPaintEvent* /*event*/)
+void BevelButton::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), colour(layout::face));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ss_frame.h"
+#include "ui/bevel_panel.h"
 
 #include "ui/appearance.h"
 #include "ui/bevel.h"
@@ -16,12 +16,12 @@ constexpr int captionIndent = 6; // from the inner edge of the bevel
 
 } // namespace
 
-SSFrame::SSFrame(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption)
+BevelPanel::BevelPanel(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption)
 {
     setAccessibleName(caption);
 }
 
-QRect SSFrame::captionRect() const
+QRect BevelPanel::captionRect() const
 {
     const QRect inside = insideBevel(rect());
     const QFontMetrics metrics(font());
@@ -29,7 +29,7 @@ QRect SSFrame::captionRect() const
             metrics.height()};
 }
 
-void SSFrame::paintEvent(QPaintEvent* /*event*/)
+void BevelPanel::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), colour(layout::face));
@@ -39,7 +39,7 @@ void SSFrame::paintEvent(QPaintEvent* /*event*/)
     painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
 }
 
-void SSFrame::hideEvent(QHideEvent* event)
+void BevelPanel::hideEvent(QHideEvent* event)
 {
     // Qt would hand the focus on to the next button in the chain, often on another panel that
     // is up, and mark it there although the player never moved to it.  A closing panel takes
@@ -51,7 +51,7 @@ void SSFrame::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void SSFrame::mousePressEvent(QMouseEvent* event)
+void BevelPanel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
 }
