@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/one_based.h"
+#include "common/places.h"
 #include "game/board.h"
 #include "game/rows.h"
 #include "game/state.h"
@@ -29,8 +30,8 @@ struct BoardWidgets {
     BoardLabel* Scorelabel = nullptr;
     PerPanel<BevelPanel*> panel{};
     Blocker* blocker = nullptr;
-    std::array<BoardLabel*, 5> high{};
-    std::array<BoardLabel*, 5> scores{};
+    std::array<BoardLabel*, storedPlaces> high{};
+    std::array<BoardLabel*, storedPlaces> scores{};
     QLineEdit* nameBox = nullptr;
     OptionButton* onePlayer = nullptr;
     BevelButton* highScoresOkay = nullptr;

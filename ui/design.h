@@ -112,7 +112,6 @@ inline constexpr std::array<PictureFile, 12> pictures{{
 }
 
 // The face store: picture index i shows i + 1 pips.
-inline constexpr int faceCount = 6;
 [[nodiscard]] constexpr Picture facePicture(int index)
 {
     return static_cast<Picture>(static_cast<int>(Picture::Face1) + index);

@@ -2,6 +2,7 @@
 #include "ui/pictures.h"
 
 #include "assets/drawing.h"
+#include "game/state.h"
 #include "ui/qt_text.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ QPixmap pixmap(layout::Picture id, qreal devicePixelRatio)
 
 QPixmap facePixmap(int index, qreal devicePixelRatio)
 {
-    if (index < 0 || index >= layout::faceCount) {
+    if (index < 0 || index >= faceCount) {
         return {};
     }
     return pixmap(layout::facePicture(index), devicePixelRatio);
