@@ -47,7 +47,7 @@ void Game::clickCup()
         host_.message(noDiceInCup);
         return;
     }
-    host_.playCue(shakeCue);
+    host_.playCue(Cue::Shake);
     shakeCup();
     for (DieImage& die : board_.die) {
         die.visible = true;
@@ -87,7 +87,7 @@ void Game::shakeCup()
 void Game::throwDice()
 {
     random_.seedFromClock();
-    host_.playCue(throwCue);
+    host_.playCue(Cue::Throw);
     for (int pass = 0; pass < passes; ++pass) {
         for (std::size_t k = 1; k <= diceCount; ++k) {
             if (state_.inCup(k)) {

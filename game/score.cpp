@@ -34,7 +34,7 @@ void Game::enterScore(Row row, int value)
 
 void Game::afterScore()
 {
-    host_.playCue(scribCue);
+    host_.playCue(Cue::Scrib);
     const bool cardFull =
         std::all_of(allRows.begin(), allRows.end(), [this](Row row) { return state_.used[row]; });
     if (!cardFull) {

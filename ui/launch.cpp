@@ -17,7 +17,7 @@ std::unique_ptr<Quintor1> launch(QApplication& app)
 
     auto window = std::make_unique<Quintor1>(std::filesystem::current_path(), QDir::current());
     window->open();
-    window->loadSoundsAfterFirstFrame();
+    window->prepareSoundsAfterFirstFrame();
     return window;
 }
 

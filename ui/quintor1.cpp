@@ -25,7 +25,7 @@ namespace quintor {
 Quintor1::Quintor1(const std::filesystem::path& scoreDirectory, const QDir& soundDirectory,
                    std::unique_ptr<Random> random)
     : random_(std::move(random)), table_(scoreDirectory), game_(*this, *random_, table_),
-      MMControl1(soundDirectory)
+      cues_(soundDirectory)
 {
     hooks_.message = [this](const QString& text) { messageBox(text, this)->exec(); };
     hooks_.quit = [] { QCoreApplication::exit(0); };
@@ -103,14 +103,15 @@ void Quintor1::open()
     act([this] { game_.start(); });
 }
 
-void Quintor1::loadSoundsAfterFirstFrame()
+void Quintor1::prepareSoundsAfterFirstFrame()
 {
     if (boardArea_->painted()) {
-        loadSounds();
+        cues_.prepare();
         return;
     }
-    connect(boardArea_, &BoardArea::firstFramePainted, this, &Quintor1::loadSounds,
-            Qt::SingleShotConnection);
+    connect(
+        boardArea_, &BoardArea::firstFramePainted, this, [this] { cues_.prepare(); },
+        Qt::SingleShotConnection);
 }
 
 void Quintor1::centreOnScreen()
@@ -146,13 +147,9 @@ void Quintor1::message(std::string_view text)
     hooks_.message(qtText(text));
 }
 
-void Quintor1::playCue(std::string_view file)
+void Quintor1::playCue(Cue cue)
 {
-    MMControl1.setFileName(qtText(file));
-    MMControl1.setCommand(QStringLiteral("open"));
-    MMControl1.setWait(false);
-    MMControl1.setCommand(QStringLiteral("sound"));
-    MMControl1.setCommand(QStringLiteral("prev"));
+    cues_.play(cue);
 }
 
 QRegion Quintor1::movingArea() const
