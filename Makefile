@@ -9,6 +9,8 @@ PACKAGES := g++ cmake ninja-build pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation2 fonts-leckerli-one
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
+SOUND_PACKAGES := pulseaudio pulseaudio-utils
+DESKTOP_PACKAGES := xvfb openbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 PACKAGE_PACKAGES := dpkg-dev
 
@@ -26,7 +28,7 @@ define ensure
 	fi
 endef
 
-.PHONY: all setup configure build run test bench bench-startup fuzz check-sanitize install package clean
+.PHONY: all setup configure build run test bench bench-startup check-sound check-desktop fuzz check-sanitize install package clean
 
 all: build
 
@@ -54,6 +56,17 @@ bench: build
 bench-startup: build
 	$(call ensure,$(BENCH_PACKAGES))
 	bench/startup.sh $(BUILD)
+
+# The cues heard through a private audio server, and how soon they start.
+check-sound: build
+	$(call ensure,$(SOUND_PACKAGES))
+	bench/cues.sh $(BUILD)
+
+# The window under a real window manager on a private X server: centred by its outer frame
+# and still once it is up.  Skips where no X server can be started.
+check-desktop: build
+	$(call ensure,$(DESKTOP_PACKAGES))
+	bench/desktop.sh $(BUILD)
 
 fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))

@@ -5,6 +5,7 @@
 #include "ui/board_area.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
+#include "ui/frame_extents.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 #include <thread>
 #include <utility>
 
@@ -98,8 +100,7 @@ void Quintor1::connectControls()
 
 void Quintor1::open()
 {
-    show();
-    centreOnScreen();
+    showCentred();
     act([this] { game_.start(); });
 }
 
@@ -114,13 +115,25 @@ void Quintor1::prepareSoundsAfterFirstFrame()
         Qt::SingleShotConnection);
 }
 
-void Quintor1::centreOnScreen()
+void Quintor1::showCentred()
 {
     const QScreen* here = screen();
     if (here == nullptr) {
+        show();
         return;
     }
-    move(startPosition(here->geometry(), frameGeometry().size()));
+    // Placed before it is shown, so that it never moves once it is up.  The window manager
+    // draws the frame only then, but it can say before how large the frame is going to be;
+    // and until the window is shown Qt knows no frame, so the position set is the inner one.
+    const QMargins expected = expectedFrame(*this);
+    move(startPosition(here->geometry(), frameGeometry().size().grownBy(expected)) +
+         QPoint(expected.left(), expected.top()));
+    show();
+    // Where the frame turns out other than said, and is known by now, it is centred again.
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull() && frame != expected) {
+        move(startPosition(here->geometry(), frameGeometry().size()));
+    }
 }
 
 void Quintor1::sync()

@@ -59,7 +59,7 @@ class Quintor1 : public QMainWindow, private Host {
     void setupBoard();
     void setupKeyboard();
     void connectControls();
-    void centreOnScreen();
+    void showCentred();
 
     // Runs one handler of the game and shows the board it leaves.
     template <class Handler> void act(Handler&& handler)

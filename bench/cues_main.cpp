@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Plays the throw cue against a running audio server and listens to what reaches its
+// output, to see which sound was heard and how long after the cue it began:
+//   cues WORK_DIR [--late]
+// With --late the first cue is played before any server runs; the script starting this then
+// starts one, and the next cues must be heard.
+#include "tests/ui_sound_files.h"
+#include "ui/sound_cues.h"
+#include "ui/sound_player.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int rate = 48000;
+
+// Everything the output plays, as it arrives, with the time each sample was heard.
+class Listener {
+  public:
+    ~Listener()
+    {
+        if (pipe_ != nullptr) {
+            ::pclose(pipe_);
+        }
+        if (reader_.joinable()) {
+            reader_.detach();
+        }
+    }
+    Listener() = default;
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    // Records the null output's monitor; parec hands its samples on every 2 ms.
+    bool start()
+    {
+        pipe_ = ::popen("exec parec -d null.monitor --raw --format=s16le --channels=1 "
+                        "--rate=48000 --latency-msec=2",
+                        "r");
+        if (pipe_ == nullptr) {
+            return false;
+        }
+        reader_ = std::thread([this] {
+            std::array<char, 192> bytes{};
+            std::size_t got = 0;
+            while ((got = std::fread(bytes.data(), 1, bytes.size(), pipe_)) > 0) {
+                take(bytes.data(), got / 2);
+            }
+        });
+        return true;
+    }
+
+    // The first loud sample after `from`, and the pitch of the 100 ms that follow it.
+    struct Heard {
+        double delayMs = -1;
+        double hertz = 0;
+    };
+    Heard after(Clock::time_point from)
+    {
+        const std::lock_guard lock(mutex_);
+        Heard heard;
+        std::size_t onset = samples_.size();
+        for (std::size_t i = 0; i < samples_.size(); ++i) {
+            if (times_[i] >= from && std::abs(samples_[i]) > 1000) {
+                onset = i;
+                break;
+            }
+        }
+        if (onset == samples_.size()) {
+            return heard;
+        }
+        heard.delayMs = std::chrono::duration<double, std::milli>(times_[onset] - from).count();
+        const std::size_t end = std::min(samples_.size(), onset + rate / 10);
+        int crossings = 0;
+        for (std::size_t i = onset + 1; i < end; ++i) {
+            crossings += (samples_[i - 1] < 0) != (samples_[i] < 0) ? 1 : 0;
+        }
+        heard.hertz = crossings / 2.0 / (static_cast<double>(end - onset) / rate);
+        return heard;
+    }
+
+  private:
+    void take(const char* bytes, std::size_t count)
+    {
+        const Clock::time_point now = Clock::now();
+        const std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::int16_t s = 0;
+            std::memcpy(&s, bytes + 2 * i, 2);
+            samples_.push_back(s);
+            // The last sample of a read arrived now; those before it earlier, one by one.
+            times_.push_back(now - std::chrono::microseconds((count - 1 - i) * 1'000'000 / rate));
+        }
+    }
+
+    std::FILE* pipe_ = nullptr;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::int16_t> samples_;
+    std::vector<Clock::time_point> times_;
+};
+
+void pause(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+struct Figures {
+    std::vector<double> guiUs;
+    std::vector<double> startMs;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return -1;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double worst(const std::vector<double>& values)
+{
+    return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fputs("usage: cues WORK_DIR [--late]\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    const bool late = argc > 2 && std::strcmp(argv[2], "--late") == 0;
+    quintor::SoundCues cues(QDir(QString::fromStdString(dir.string())));
+    int failures = 0;
+
+    if (late) {
+        cues.play(quintor::Cue::Throw); // no server yet: silent
+        std::fputs("played before the server\n", stdout);
+        std::fflush(stdout);
+        while (!std::filesystem::exists(dir / "server-up")) {
+            pause(20);
+        }
+    }
+    if (!quintor::audioServerAnswers()) {
+        std::fputs("cues: no audio server answers\n", stderr);
+        return 1;
+    }
+    cues.prepare();
+    pause(300);
+    Listener listener;
+    if (!listener.start()) {
+        std::fputs("cues: parec does not run\n", stderr);
+        return 1;
+    }
+    pause(300);
+
+    // Plays the cue, then says what was heard.
+    const auto cue = [&](const char* what, Figures* figures, double expectHz) {
+        const Clock::time_point before = Clock::now();
+        cues.play(quintor::Cue::Throw);
+        const Clock::time_point after = Clock::now();
+        pause(600);
+        const Listener::Heard heard = listener.after(before);
+        const double guiUs = std::chrono::duration<double, std::micro>(after - before).count();
+        const bool tone = heard.hertz > 0 && std::abs(heard.hertz - expectHz) < expectHz * 0.05;
+        const bool right = expectHz > 0 ? tone
+                                        : heard.delayMs >= 0 && std::abs(heard.hertz - 440) > 30 &&
+                                              std::abs(heard.hertz - 880) > 40;
+        std::printf("%-34s gui %7.1f us, heard after %6.1f ms, pitch %6.0f Hz %s\n", what, guiUs,
+                    heard.delayMs, heard.hertz, right ? "ok" : "WRONG");
+        failures += right ? 0 : 1;
+        if (figures != nullptr && heard.delayMs >= 0) {
+            figures->guiUs.push_back(guiUs);
+            figures->startMs.push_back(heard.delayMs);
+        }
+    };
+
+    Figures absent;
+    Figures present;
+    cue("no file: built-in", &absent, 0);
+    for (int i = 0; i < 9; ++i) {
+        cue("no file: built-in", &absent, 0);
+    }
+    quintor::testing::writeTone(dir / "throw.wav", 440.0);
+    cue("file placed: 440 Hz", nullptr, 440.0);
+    for (int i = 0; i < 9; ++i) {
+        cue("file unchanged: 440 Hz", &present, 440.0);
+    }
+    quintor::testing::writeTone(dir / "throw.wav", 880.0);
+    cue("file written over: 880 Hz", nullptr, 880.0);
+    std::ofstream(dir / "throw.wav", std::ios::trunc) << "RIFF....WAVEjunk";
+    cue("file spoilt: built-in", nullptr, 0);
+    std::filesystem::remove(dir / "throw.wav");
+    cue("file removed: built-in", nullptr, 0);
+
+    for (const auto& [name, figures] : {std::pair{"absent", &absent}, {"present", &present}}) {
+        std::printf("files %-7s: cue start median %.1f ms, worst %.1f ms (goal < 10); "
+                    "GUI thread median %.1f us, worst %.1f us (goal < 1000)\n",
+                    name, median(figures->startMs), worst(figures->startMs), median(figures->guiUs),
+                    worst(figures->guiUs));
+    }
+    return failures == 0 ? 0 : 1;
+}
