@@ -7,9 +7,9 @@ JOBS       ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
             libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-liberation2 fonts-leckerli-one
+            fonts-liberation2 fonts-leckerli-one \
+            pulseaudio pulseaudio-utils
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
-SOUND_PACKAGES := pulseaudio pulseaudio-utils
 DESKTOP_PACKAGES := xvfb openbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 PACKAGE_PACKAGES := dpkg-dev
@@ -59,7 +59,6 @@ bench-startup: build
 
 # The cues heard through a private audio server, and how soon they start.
 check-sound: build
-	$(call ensure,$(SOUND_PACKAGES))
 	bench/cues.sh $(BUILD)
 
 # The window under a real window manager on a private X server: centred by its outer frame

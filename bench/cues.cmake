@@ -4,3 +4,12 @@
 add_executable(cues cues_main.cpp)
 target_include_directories(cues PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(cues PRIVATE quintor_ui)
+
+# Under ctest too, briefly and without the timings: what is heard after a file is placed,
+# written over, spoilt and removed, and from a server that starts after the game.
+if(QUINTOR_BUILD_TESTS)
+    add_test(NAME CueSound.eachCueIsHeardAsItsFileStandsAndFromAServerStartedLater
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cues.sh ${CMAKE_BINARY_DIR} --brief)
+    set_tests_properties(CueSound.eachCueIsHeardAsItsFileStandsAndFromAServerStartedLater
+                         PROPERTIES TIMEOUT 120)
+endif()

@@ -3,10 +3,11 @@
 # The cues against a private audio server with a null output: which sound is heard after a
 # file is placed, written over, spoilt and removed, how soon each cue starts and what it costs
 # the board; then a server that starts only after the game has played a cue.
-#   bench/cues.sh BUILD_DIR
+#   bench/cues.sh BUILD_DIR [--brief]
 set -euo pipefail
 
-build=$(realpath "${1:?usage: bench/cues.sh BUILD_DIR}")
+build=$(realpath "${1:?usage: bench/cues.sh BUILD_DIR [--brief]}")
+shift
 cues=$build/bench/cues
 [ -x "$cues" ] || { echo "cues.sh: $cues is not built" >&2; exit 1; }
 command -v pulseaudio >/dev/null || { echo "cues.sh: pulseaudio is not installed" >&2; exit 1; }
@@ -25,7 +26,7 @@ export PULSE_SERVER=unix:$work/runtime/native
 
 start_server()
 {
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disable-shm=yes \
         -L module-null-sink -L "module-native-protocol-unix socket=$work/runtime/native" \
         >"$work/server.log" 2>&1 &
     server_pid=$!
@@ -47,12 +48,12 @@ stop_server()
 
 echo "== Server running before the game"
 start_server
-"$cues" "$work/game"
+"$cues" "$work/game" "$@"
 stop_server
 
 echo "== Server started after the game played its first cue"
 rm -rf "$work/game" && mkdir "$work/game"
-"$cues" "$work/game" --late >"$work/late.log" 2>&1 &
+"$cues" "$work/game" --late "$@" >"$work/late.log" 2>&1 &
 late_pid=$!
 for _ in $(seq 100); do
     grep -q 'played before the server' "$work/late.log" && break

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sound_cues.h"
+#include "ui/sound_player.h"
 #include "ui_sound_files.h"
 #include "ui_window.h"
 
@@ -62,9 +63,10 @@ TEST_F(SoundTest, aFileReplacedDuringTheRunIsReadAnewByTheNextCue)
     EXPECT_EQ(cues().source(Cue::Shake).url, builtIn("shake.wav")) << "other cues unchanged";
 }
 
-TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
+// Files of a cue's name that hold no sound the game can play.
+[[nodiscard]] std::vector<std::pair<const char*, std::string>> notSounds()
 {
-    const std::vector<std::pair<const char*, std::string>> cases{
+    return {
         {"empty", ""},
         {"cut short", "RIFF"},
         {"not a wave", std::string("RIFF\x24\0\0\0AVI LIST", 16)},
@@ -73,8 +75,12 @@ TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
         {"odd sample size", waveHead(1, 12, 64) + std::string(64, '\x11')},
         {"text", "shake, rattle and roll\n"},
     };
+}
+
+TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
+{
     const std::filesystem::path file = dir / "scrib.wav";
-    for (const auto& [what, bytes] : cases) {
+    for (const auto& [what, bytes] : notSounds()) {
         SCOPED_TRACE(what);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
         EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav"));
@@ -84,11 +90,27 @@ TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
     EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav")) << "a directory";
 }
 
-TEST_F(SoundTest, theBuiltInCuesAreThere)
+TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
 {
+    writeTone(dir / "tone.wav", 440.0);
+    const std::optional<Clip> tone = readClip(fileUrl("tone.wav"));
+    ASSERT_TRUE(tone.has_value());
+    EXPECT_EQ(tone->format.sampleRate(), 22050);
+    EXPECT_EQ(tone->format.channelCount(), 1);
+    EXPECT_EQ(tone->format.sampleFormat(), QAudioFormat::Int16);
+    EXPECT_EQ(tone->samples.size(), 22050 / 5 * 2);
+
     for (const auto& [cue, name] : cueFiles) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(QFile::exists(builtIn(name).toString().mid(3)));
+        const std::optional<Clip> copy = readClip(builtIn(name));
+        ASSERT_TRUE(copy.has_value());
+        EXPECT_GT(copy->samples.size(), 1000);
+    }
+    EXPECT_FALSE(readClip(fileUrl("missing.wav")).has_value());
+    for (const auto& [what, bytes] : notSounds()) {
+        SCOPED_TRACE(what);
+        std::ofstream(dir / "bad.wav", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_FALSE(readClip(fileUrl("bad.wav")).has_value());
     }
 }
 

@@ -27,8 +27,9 @@ constexpr std::array allCues{Cue::Shake, Cue::Throw, Cue::Scrib};
     return value;
 }
 
-// Whether the head of a file is that of a wave file the sound system can play: plain or
-// floating-point samples, then the samples themselves.  Reads a few hundred bytes at most.
+// Whether the head of a file is that of a wave file the sound system can play: plain samples
+// of 8 to 32 bits or floating-point ones, then the samples themselves.  Reads a few
+// hundred bytes at most; the sound thread, reading the whole file, has the last word.
 [[nodiscard]] bool playableWave(const QByteArray& path)
 {
     const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

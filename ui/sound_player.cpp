@@ -4,8 +4,10 @@
 #include "ui/sound_cues.h"
 
 #include <QAudioDevice>
+#include <QAudioSink>
+#include <QFile>
 #include <QMediaDevices>
-#include <QSoundEffect>
+#include <QWaveDecoder>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -73,6 +75,27 @@ bool audioServerAnswers()
     return answers;
 }
 
+std::optional<Clip> readClip(const QUrl& source)
+{
+    QFile file(source.isLocalFile() ? source.toLocalFile()
+                                    : QLatin1Char(':') + source.path(QUrl::FullyDecoded));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    // A file on the disk is read whole, so the head is parsed at once, as it is opened.
+    QWaveDecoder decoder(&file);
+    if (!decoder.open(QIODevice::ReadOnly) || !decoder.audioFormat().isValid()) {
+        return std::nullopt;
+    }
+    Clip clip{decoder.audioFormat(), decoder.readAll()};
+    const int frame = clip.format.bytesPerFrame();
+    clip.samples.truncate(clip.samples.size() / frame * frame);
+    if (clip.samples.isEmpty()) {
+        return std::nullopt;
+    }
+    return clip;
+}
+
 bool SoundPlayer::audioReady()
 {
     // The audio system looks for its server once, when it is first asked, and complains on the
@@ -83,100 +106,59 @@ bool SoundPlayer::audioReady()
     return audioStarted_;
 }
 
-void SoundPlayer::play(Cue cue, const CueSource& source)
-{
-    Loaded* sound = loaded(cue, source);
-    if (sound == nullptr) {
-        return;
-    }
-    sound->pending = true;
-    settle(cue);
-}
-
 void SoundPlayer::load(Cue cue, const CueSource& source)
 {
     static_cast<void>(loaded(cue, source));
+    static_cast<void>(builtIn(cue));
 }
 
-SoundPlayer::Loaded* SoundPlayer::loaded(Cue cue, const CueSource& source)
+const SoundPlayer::Loaded& SoundPlayer::loaded(Cue cue, const CueSource& source)
 {
-    if (!audioReady()) {
-        return nullptr;
-    }
-    // A device that comes or goes is followed from the next cue on.
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        return nullptr;
-    }
     Loaded& sound = own_.at(at(cue));
-    if (sound.effect == nullptr || sound.reading != source.reading) {
-        // Let go of the old reading first; and a file is named with its reading, or the
-        // sample cache would hand out the old one again.
-        delete sound.effect;
-        sound.effect = nullptr;
-        QUrl url = source.url;
-        if (url.isLocalFile()) {
-            url.setFragment(QString::number(source.reading));
-        }
-        sound = {effect(cue, url, device), source.reading, false};
-    } else if (sound.effect->audioDevice() != device) {
-        sound.effect->setAudioDevice(device);
+    if (sound.reading != source.reading) {
+        sound = {source.reading, source.url, readClip(source.url)};
     }
-    return &sound;
+    return sound;
 }
 
-QSoundEffect* SoundPlayer::effect(Cue cue, const QUrl& source, const QAudioDevice& device)
+const SoundPlayer::Loaded& SoundPlayer::builtIn(Cue cue)
 {
-    auto* made = new QSoundEffect(device, this);
-    connect(made, &QSoundEffect::statusChanged, this, [this, cue, made] {
-        if (own_.at(at(cue)).effect == made) {
-            settle(cue);
-        }
-    });
-    made->setSource(source);
-    return made;
-}
-
-QSoundEffect* SoundPlayer::builtIn(Cue cue, const QAudioDevice& device)
-{
-    QSoundEffect*& copy = builtIn_.at(at(cue));
-    if (copy == nullptr) {
-        copy = new QSoundEffect(device, this);
-        copy->setSource(builtInSource(cue));
-    } else if (copy->audioDevice() != device) {
-        copy->setAudioDevice(device);
+    Loaded& copy = builtIn_.at(at(cue));
+    if (copy.reading < 0) {
+        copy = {0, builtInSource(cue), readClip(builtInSource(cue))};
     }
     return copy;
 }
 
-// Plays a waiting cue once its file is read, or the built-in copy in its place when the file
-// turned out to be no sound.
-void SoundPlayer::settle(Cue cue)
+// The whole sound goes to the server in one write, into a buffer that holds all of it, so the
+// server starts it at once and needs nothing more from this thread.
+void SoundPlayer::play(Cue cue, const CueSource& source)
 {
-    Loaded& sound = own_.at(at(cue));
-    if (!sound.pending) {
+    if (!audioReady()) {
         return;
     }
-    switch (sound.effect->status()) {
-    case QSoundEffect::Ready:
-        sound.pending = false;
-        start(cue, sound.effect);
-        break;
-    case QSoundEffect::Error:
-        sound.pending = false;
-        start(cue, builtIn(cue, sound.effect->audioDevice()));
-        break;
-    case QSoundEffect::Null:
-    case QSoundEffect::Loading:
-        break;
+    // A device that comes or goes is followed from the next cue on.
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        return;
     }
-}
-
-void SoundPlayer::start(Cue cue, QSoundEffect* effect)
-{
-    effect->stop();
-    effect->play();
-    emit started(cue, effect->source().adjusted(QUrl::RemoveFragment));
+    const Loaded* sound = &loaded(cue, source);
+    if (!sound->clip) {
+        sound = &builtIn(cue);
+        if (!sound->clip) {
+            return;
+        }
+    }
+    QAudioSink*& sink = playing_.at(at(cue));
+    delete sink;
+    sink = new QAudioSink(device, sound->clip->format, this);
+    sink->setBufferSize(sound->clip->samples.size());
+    QIODevice* output = sink->start();
+    if (output == nullptr) {
+        return;
+    }
+    output->write(sound->clip->samples);
+    emit started(cue, sound->source);
 }
 
 } // namespace quintor

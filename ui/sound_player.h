@@ -3,21 +3,32 @@
 
 #include "game/host.h"
 
+#include <QAudioFormat>
+#include <QByteArray>
 #include <QObject>
 #include <QUrl>
 #include <array>
+#include <optional>
 
-class QSoundEffect;
-class QAudioDevice;
+class QAudioSink;
 
 namespace quintor {
 
-// Plays the cues on the sound thread.  It keeps one loaded sound per cue and file version and
-// the built-in copy as a stand-in while a file cannot be played.  Until an audio server
-// answers it leaves the audio system alone, so a machine without one stays quiet, and a
-// server that starts later is used from the next cue on.
 struct CueSource;
 
+// A whole sound, read into memory.
+struct Clip {
+    QAudioFormat format;
+    QByteArray samples;
+};
+
+// Reads a wave file, from the disk or built in; none when it holds no sound that can be played.
+[[nodiscard]] std::optional<Clip> readClip(const QUrl& source);
+
+// Plays the cues on the sound thread.  It keeps each cue's sound as last read and the built-in
+// copy as a stand-in while a file cannot be played.  Until an audio server answers it leaves
+// the audio system alone, so a machine without one stays quiet, and a server that starts later
+// is used from the next cue on.
 class SoundPlayer : public QObject {
     Q_OBJECT
   public:
@@ -33,21 +44,19 @@ class SoundPlayer : public QObject {
 
   private:
     struct Loaded {
-        QSoundEffect* effect = nullptr;
         int reading = -1;
-        bool pending = false; // to be played as soon as it is read
+        QUrl source;
+        std::optional<Clip> clip;
     };
 
     [[nodiscard]] bool audioReady();
-    [[nodiscard]] Loaded* loaded(Cue cue, const CueSource& source);
-    QSoundEffect* builtIn(Cue cue, const QAudioDevice& device);
-    QSoundEffect* effect(Cue cue, const QUrl& source, const QAudioDevice& device);
-    void start(Cue cue, QSoundEffect* effect);
-    void settle(Cue cue);
+    const Loaded& loaded(Cue cue, const CueSource& source);
+    const Loaded& builtIn(Cue cue);
 
     bool audioStarted_ = false;
     std::array<Loaded, 3> own_;
-    std::array<QSoundEffect*, 3> builtIn_{};
+    std::array<Loaded, 3> builtIn_;
+    std::array<QAudioSink*, 3> playing_{}; // the output that plays each cue, or last played it
 };
 
 // The cue's built-in copy.
