@@ -27,7 +27,7 @@ export PULSE_SERVER=unix:$work/runtime/native
 start_server()
 {
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disable-shm=yes \
-        -L module-null-sink -L "module-native-protocol-unix socket=$work/runtime/native" \
+        -L "module-native-protocol-unix socket=$work/runtime/native" "$@" \
         >"$work/server.log" 2>&1 &
     server_pid=$!
     for _ in $(seq 100); do
@@ -47,20 +47,30 @@ stop_server()
 }
 
 echo "== Server running before the game"
-start_server
+start_server -L module-null-sink
 "$cues" "$work/game" "$@"
 stop_server
 
-echo "== Server started after the game played its first cue"
+echo "== Server started after the game played a cue, its output after the next"
 rm -rf "$work/game" && mkdir "$work/game"
 "$cues" "$work/game" --late "$@" >"$work/late.log" 2>&1 &
 late_pid=$!
-for _ in $(seq 100); do
-    grep -q 'played before the server' "$work/late.log" && break
-    sleep 0.05
-done
+await()
+{
+    for _ in $(seq 200); do
+        grep -q "$1" "$work/late.log" && return
+        kill -0 "$late_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$work/late.log" >&2
+    exit 1
+}
+await 'played before the server'
 start_server
 touch "$work/game/server-up"
+await 'played before the output'
+pactl load-module module-null-sink >/dev/null
+touch "$work/game/output-up"
 status=0
 wait "$late_pid" || status=$?
 cat "$work/late.log"

@@ -2,9 +2,9 @@
 // Plays the throw cue against a running audio server and listens to what reaches its
 // output, to see which sound was heard and how long after the cue it began:
 //   cues WORK_DIR [--late] [--brief]
-// With --late the first cue is played before any server runs; the script starting this then
-// starts one, and the next cues must be heard.  --brief checks what is heard once each and
-// leaves out the timings.
+// With --late a cue is played before any server runs, and another once the script has started
+// one without any output; then it adds one, and the next cues must be heard.  --brief checks what
+// is heard once each and leaves out the timings.
 #include "tests/ui_sound_files.h"
 #include "ui/sound_cues.h"
 #include "ui/sound_player.h"
@@ -18,6 +18,7 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,6 +63,7 @@ class Listener {
             return false;
         }
         reader_ = std::thread([this] {
+            readerTask_ = static_cast<long>(::gettid());
             std::array<char, 192> bytes{};
             std::size_t got = 0;
             while ((got = std::fread(bytes.data(), 1, bytes.size(), pipe_)) > 0) {
@@ -119,6 +122,10 @@ class Listener {
         }
     }
 
+  public:
+    std::atomic<long> readerTask_ = 0;
+
+  private:
     std::FILE* pipe_ = nullptr;
     std::thread reader_;
     std::mutex mutex_;
@@ -175,13 +182,20 @@ int main(int argc, char* argv[])
     quintor::SoundCues cues(QDir(QString::fromStdString(dir.string())));
     int failures = 0;
 
-    if (late) {
-        cues.play(quintor::Cue::Throw); // no server yet: silent
-        std::fputs("played before the server\n", stdout);
+    // Waits for the script to say it has done its step.
+    const auto await = [&dir](const char* said, const char* step) {
+        std::puts(said);
         std::fflush(stdout);
-        while (!std::filesystem::exists(dir / "server-up")) {
+        while (!std::filesystem::exists(dir / step)) {
             pause(20);
         }
+    };
+    if (late) {
+        cues.play(quintor::Cue::Throw); // silent
+        await("played before the server", "server-up");
+        cues.play(quintor::Cue::Throw); // silent again
+        pause(100);
+        await("played before the output", "output-up");
     }
     if (!quintor::audioServerAnswers()) {
         std::fputs("cues: no audio server answers\n", stderr);
@@ -252,11 +266,16 @@ int main(int argc, char* argv[])
             (hertz > 0 ? near(hertz) && handedSource.isLocalFile()
                        : !near(440.0) && !near(880.0) && handedSource.scheme() == "qrc");
         const double handUs =
-            std::chrono::duration<double, std::micro>(handedOver - before).count();
+            handedSource.isEmpty()
+                ? -1
+                : std::chrono::duration<double, std::micro>(handedOver - before).count();
+        const QString from = handedSource.isEmpty()       ? QStringLiteral("nothing")
+                             : handedSource.isLocalFile() ? QStringLiteral("the file")
+                                                          : QStringLiteral("the built-in copy");
         std::printf("%-26s gui %6.1f us, handed over %7.1f us, heard after %6.1f ms, pitch %4.0f "
                     "Hz, from %s %s\n",
-                    what, guiUs, handUs, heard.delayMs, heard.hertz,
-                    qPrintable(handedSource.fileName()), right ? "ok" : "WRONG");
+                    what, guiUs, handUs, heard.delayMs, heard.hertz, qPrintable(from),
+                    right ? "ok" : "WRONG");
         failures += right ? 0 : 1;
         if (figures != nullptr && heard.delayMs >= 0) {
             figures->guiUs.push_back(guiUs);
@@ -286,6 +305,28 @@ int main(int argc, char* argv[])
         return failures == 0 ? 0 : 1;
     }
 
+    // What the sound thread and the audio system's own threads do while the game idles, the
+    // recorder's thread left out.
+    const auto switches = [&listener] {
+        long total = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (task.path().filename() == std::to_string(listener.readerTask_.load())) {
+                continue; // the recorder's own
+            }
+            std::ifstream status(task.path() / "status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                    total += std::stol(line.substr(line.find(':') + 1));
+                }
+            }
+        }
+        return total;
+    };
+    pause(1000);
+    const long before = switches();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long idle = switches() - before;
+
     for (const auto& [name, figures] : {std::pair{"absent", &absent}, {"present", &present}}) {
         std::printf("files %-7s: GUI thread median %.1f us, worst %.1f us (goal < 1000); "
                     "handed to the server median %.2f ms, worst %.2f ms (goal < 10); "
@@ -294,6 +335,7 @@ int main(int argc, char* argv[])
                     median(figures->handUs) / 1000, worst(figures->handUs) / 1000,
                     median(figures->startMs), worst(figures->startMs));
     }
+    std::printf("idle after the cues, 3 s: %ld voluntary context switches (goal 0)\n", idle);
     std::printf("floor, a bare 20 ms output of Qt's own: heard median %.1f ms, worst %.1f ms\n",
                 median(floor), worst(floor));
     return failures == 0 ? 0 : 1;

@@ -28,8 +28,9 @@ struct CueSource {
 // The board's multimedia control.  Every cue takes its wave file as it stands in the
 // working directory at that moment, or the built-in copy where there is no such file or it is
 // no wave file that can be played.  The game is never held up: a cue costs the board one look
-// at the file, and everything that can take time (reading the file, reaching the audio
-// server, starting the sound) happens on a thread of its own.
+// at the file (and at its head when it has changed), and everything that can take time
+// (reading the sound, reaching the audio server, starting the sound) happens on a thread of
+// its own.
 class SoundCues : public QObject {
     Q_OBJECT
   public:
@@ -49,7 +50,8 @@ class SoundCues : public QObject {
     [[nodiscard]] CueSource source(Cue cue);
 
   signals:
-    // A cue's sound has started, from `source`.  Sent from the sound thread.
+    // A cue's sound, read from `source`, has been handed to the audio server whole.  Sent
+    // from the sound thread.
     void started(quintor::Cue cue, const QUrl& source);
 
   private:

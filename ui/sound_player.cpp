@@ -7,7 +7,9 @@
 #include <QAudioSink>
 #include <QFile>
 #include <QMediaDevices>
+#include <QTimer>
 #include <QWaveDecoder>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -158,6 +160,18 @@ void SoundPlayer::play(Cue cue, const CueSource& source)
         return;
     }
     output->write(sound->clip->samples);
+    // An output kept after its sound has ended would wake this thread for good; so it is let go
+    // once the sound is surely over.
+    const auto length = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::microseconds(sound->clip->format.durationForBytes(
+            static_cast<qint32>(sound->clip->samples.size()))));
+    QTimer::singleShot(length + std::chrono::milliseconds(500), sink, [this, cue, done = sink] {
+        QAudioSink*& current = playing_.at(at(cue));
+        if (current == done) {
+            current = nullptr;
+        }
+        done->deleteLater();
+    });
     emit started(cue, sound->source);
 }
 
