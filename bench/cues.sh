@@ -14,8 +14,10 @@ command -v pulseaudio >/dev/null || { echo "cues.sh: pulseaudio is not installed
 
 work=$(mktemp -d)
 server_pid=
+late_pid=
 cleanup()
 {
+    [ -z "$late_pid" ] || kill "$late_pid" 2>/dev/null || true
     [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -73,5 +75,6 @@ pactl load-module module-null-sink >/dev/null
 touch "$work/game/output-up"
 status=0
 wait "$late_pid" || status=$?
+late_pid=
 cat "$work/late.log"
 exit "$status"

@@ -61,6 +61,15 @@ QMargins expectedFrame(QWidget& window)
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    // A manager that has gone may leave its list of what it supports behind; the window it
+    // keeps to show it is running goes with it.
+    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<std::uint32_t> manager =
+        property(connection, screen->root, check, XCB_ATOM_WINDOW);
+    if (manager.size() != 1 ||
+        property(connection, manager.front(), check, XCB_ATOM_WINDOW) != manager) {
+        return {};
+    }
     const std::vector<std::uint32_t> supported =
         property(connection, screen->root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
     if (request == XCB_ATOM_NONE ||

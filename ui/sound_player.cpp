@@ -110,6 +110,10 @@ bool SoundPlayer::audioReady()
 
 void SoundPlayer::load(Cue cue, const CueSource& source)
 {
+    // Without a server to play them, sounds read now would only be read again.
+    if (!audioReady()) {
+        return;
+    }
     static_cast<void>(loaded(cue, source));
     static_cast<void>(builtIn(cue));
 }
