@@ -299,6 +299,9 @@ int main(int argc, char* argv[])
     cue("file written over: 880 Hz", &present, 880.0);
     std::ofstream(dir / "throw.wav", std::ios::trunc) << "RIFF....WAVEjunk";
     cue("file spoilt: built-in", nullptr, 0);
+    // A head that promises samples the file does not hold: only reading it shows that.
+    std::ofstream(dir / "throw.wav", std::ios::trunc) << quintor::testing::waveHead(1, 16, 64);
+    cue("file cut short: built-in", nullptr, 0);
     std::filesystem::remove(dir / "throw.wav");
     cue("file removed: built-in", nullptr, 0);
     if (brief) {

@@ -107,6 +107,11 @@ TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
         EXPECT_GT(copy->samples.size(), 1000);
     }
     EXPECT_FALSE(readClip(fileUrl("missing.wav")).has_value());
+    // Its head promises samples it does not hold: the cue takes the file, and reading it shows
+    // that it holds no sound, so the built-in copy plays in its place.
+    std::ofstream(dir / "throw.wav", std::ios::binary) << waveHead(1, 16, 64);
+    EXPECT_EQ(cues().source(Cue::Throw).url, fileUrl("throw.wav"));
+    EXPECT_FALSE(readClip(fileUrl("throw.wav")).has_value());
     for (const auto& [what, bytes] : notSounds()) {
         SCOPED_TRACE(what);
         std::ofstream(dir / "bad.wav", std::ios::binary | std::ios::trunc) << bytes;
