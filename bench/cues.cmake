@@ -5,6 +5,10 @@ add_executable(cues cues_main.cpp)
 target_include_directories(cues PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(cues PRIVATE quintor_ui)
 
+add_executable(bench_cues cues_bench.cpp)
+target_include_directories(bench_cues PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(bench_cues PRIVATE quintor_ui benchmark::benchmark)
+
 # Under ctest too, briefly and without the timings: what is heard after a file is placed,
 # written over, spoilt and removed, and from a server that starts after the game.
 if(QUINTOR_BUILD_TESTS)
