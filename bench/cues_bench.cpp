@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a cue costs the board's own thread, with its file absent, present and unchanged, and
+// What a cue costs the board's own thread, with its file absent, standing unchanged, and
 // written anew before every cue.  The sound thread's part, and the time until the sound is
 // heard, are measured against a real audio server by cues.sh (make check-sound).
 #include "tests/ui_sound_files.h"
@@ -31,26 +31,19 @@ class CueDirectory {
     std::filesystem::path path;
 };
 
-void cueWithoutItsFile(benchmark::State& state)
+// With the file absent (0) or standing unchanged (1).
+void cueWithItsFileAsItStands(benchmark::State& state)
 {
     const CueDirectory directory;
+    if (state.range(0) != 0) {
+        testing::writeTone(directory.path / "throw.wav", 440.0);
+    }
     SoundCues cues(directory.dir());
     for (auto _ : state) {
         cues.play(Cue::Throw);
     }
 }
-BENCHMARK(cueWithoutItsFile);
-
-void cueWithItsFileUnchanged(benchmark::State& state)
-{
-    const CueDirectory directory;
-    testing::writeTone(directory.path / "throw.wav", 440.0);
-    SoundCues cues(directory.dir());
-    for (auto _ : state) {
-        cues.play(Cue::Throw);
-    }
-}
-BENCHMARK(cueWithItsFileUnchanged);
+BENCHMARK(cueWithItsFileAsItStands)->ArgName("file")->Arg(0)->Arg(1);
 
 void cueWithItsFileWrittenAnew(benchmark::State& state)
 {
