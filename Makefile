@@ -61,11 +61,13 @@ bench-startup: build
 check-sound: build
 	bench/cues.sh $(BUILD)
 
-# The window under a real window manager on a private X server: centred by its outer frame
-# and still once it is up.  Skips where no X server can be started.
+# The window under a real window manager on a private X server, at one and two screen pixels
+# to a pixel: centred by its outer frame and still once it is up.  Skips where no X server can
+# be started.
 check-desktop: build
 	$(call ensure,$(DESKTOP_PACKAGES))
 	bench/desktop.sh $(BUILD)
+	QT_SCALE_FACTOR=2 bench/desktop.sh $(BUILD)
 
 fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))

@@ -77,7 +77,7 @@ done
 read -r fx fy fw fh < <(tail -1 "$work/frames")
 expected_x=$(( (width - fw) / 2 )) expected_y=$(( (height - fh) / 2 ))
 positions=$(awk '{ print $1, $2 }' "$work/frames" | uniq | wc -l)
-echo "window manager: openbox $(openbox --version | head -1 | awk '{ print $2 }'), screen ${width}x${height}"
+echo "window manager: openbox $(openbox --version | head -1 | awk '{ print $2 }'), screen ${width}x${height}, scale ${QT_SCALE_FACTOR:-1}"
 echo "outer frame ${fw}x${fh} at ${fx},${fy}; centred would be ${expected_x},${expected_y}"
 echo "positions seen from the first map on: $(awk '{ print $1 "," $2 }' "$work/frames" | uniq | tr '\n' ' ')"
 status=0

@@ -91,8 +91,12 @@ QMargins expectedFrame(QWidget& window)
         const std::vector<std::uint32_t> frame =
             property(connection, id, extents, XCB_ATOM_CARDINAL);
         if (frame.size() == 4) {
-            return {static_cast<int>(frame[0]), static_cast<int>(frame[2]),
-                    static_cast<int>(frame[1]), static_cast<int>(frame[3])};
+            // The manager counts screen pixels; the window is placed in Qt's own.
+            const qreal ratio = window.devicePixelRatioF();
+            const auto scaled = [ratio](std::uint32_t pixels) {
+                return qRound(static_cast<qreal>(pixels) / ratio);
+            };
+            return {scaled(frame[0]), scaled(frame[2]), scaled(frame[1]), scaled(frame[3])};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
