@@ -16,4 +16,10 @@ if(QUINTOR_BUILD_TESTS)
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cues.sh ${CMAKE_BINARY_DIR} --brief)
     set_tests_properties(CueSound.eachCueIsHeardAsItsFileStandsAndFromAServerStartedLater
                          PROPERTIES TIMEOUT 120)
+    # Where no audio server runs, the cues are silent and so is the console.
+    add_test(NAME CueSound.withoutAServerNothingIsWrittenToTheConsole
+             COMMAND sh -c "dir=$(mktemp -d) && out=$($<TARGET_FILE:cues> \"$dir\" --no-server 2>&1); rm -rf \"$dir\"; printf %s \"$out\"; [ -z \"$out\" ]")
+    set_tests_properties(CueSound.withoutAServerNothingIsWrittenToTheConsole PROPERTIES
+        TIMEOUT 30
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:${CMAKE_CURRENT_BINARY_DIR}/no-server;XDG_RUNTIME_DIR=${PROJECT_BINARY_DIR}/assets/runtime")
 endif()

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the throw cue against a running audio server and listens to what reaches its
 // output, to see which sound was heard and how long after the cue it began:
-//   cues WORK_DIR [--late] [--brief]
+//   cues WORK_DIR [--late] [--brief] [--no-server]
 // With --late a cue is played before any server runs, and another once the script has started
 // one without any output; then it adds one, and the next cues must be heard.  --brief checks what
-// is heard once each and leaves out the timings.
+// is heard once each and leaves out the timings.  --no-server plays the three cues where no
+// server runs, which must be silent on the console too, and stops.
 #include "tests/ui_sound_files.h"
 #include "ui/sound_cues.h"
 #include "ui/sound_player.h"
@@ -169,7 +170,7 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fputs("usage: cues WORK_DIR [--late] [--brief]\n", stderr);
+        std::fputs("usage: cues WORK_DIR [--late] [--brief] [--no-server]\n", stderr);
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -190,6 +191,15 @@ int main(int argc, char* argv[])
             pause(20);
         }
     };
+    if (option("--no-server")) {
+        cues.prepare();
+        for (const quintor::Cue cue :
+             {quintor::Cue::Shake, quintor::Cue::Throw, quintor::Cue::Scrib}) {
+            cues.play(cue);
+        }
+        pause(500);
+        return 0;
+    }
     if (late) {
         cues.play(quintor::Cue::Throw); // silent
         await("played before the server", "server-up");
