@@ -9,8 +9,10 @@ JOBS       ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
-            fonts-liberation2 fonts-leckerli-one
+            fonts-liberation2 fonts-leckerli-one \
+            pulseaudio pulseaudio-utils
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
+DESKTOP_PACKAGES := xvfb openbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
             debootstrap
@@ -29,8 +31,8 @@ define ensure
 	fi
 endef
 
-.PHONY: all setup configure build run test bench bench-startup fuzz check-sanitize install package \
-        check-install clean
+.PHONY: all setup configure build run test bench bench-startup check-sound check-desktop fuzz \
+        check-sanitize install package check-install clean
 
 all: build
 
@@ -70,6 +72,18 @@ bench-startup: setup
 	cmake -S . -B $(BUILD) -DQUINTOR_BUILD_BENCH=ON
 	$(MAKE) build
 	bench/startup.sh $(BUILD)
+
+# The cues heard through a private audio server, and how soon they start.
+check-sound: build
+	bench/cues.sh $(BUILD)
+
+# The window under a real window manager on a private X server, at one and two screen pixels
+# to a pixel: centred by its outer frame and still once it is up.  Skips where no X server can
+# be started.
+check-desktop: build
+	$(call ensure,$(DESKTOP_PACKAGES))
+	bench/desktop.sh $(BUILD)
+	QT_SCALE_FACTOR=2 bench/desktop.sh $(BUILD)
 
 fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))

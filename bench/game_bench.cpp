@@ -12,7 +12,7 @@ namespace {
 class SilentHost : public Host {
   public:
     void message(std::string_view) override {}
-    void playCue(std::string_view) override {}
+    void playCue(Cue) override {}
     void frame() override { benchmark::ClobberMemory(); }
     [[nodiscard]] Size outerSize() const override { return {7575, 7005}; }
 };

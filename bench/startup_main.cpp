@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own start-up, exactly as the player gets it: up to the first painted frame and
-// the reading of the sounds that launch() leaves until then.
+// the getting ready of the sounds that launch() leaves until then.
 #include "ui/board_area.h"
 #include "ui/launch.h"
 
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     const auto window = quintor::launch(app);
 
     // launch() has already tied the sounds to the board's first frame; slots run in the order
-    // they were connected, so this quits only once they have been read.
+    // they were connected, so this quits only once they have been handed to their thread.
     const auto* board = qobject_cast<const quintor::BoardArea*>(window->board());
     if (board == nullptr) {
         std::fputs("startup: the board is not a BoardArea\n", stderr);

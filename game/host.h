@@ -10,10 +10,8 @@
 
 namespace quintor {
 
-// The three sound files the game plays.
-inline constexpr std::string_view shakeCue = "shake.wav";
-inline constexpr std::string_view throwCue = "throw.wav";
-inline constexpr std::string_view scribCue = "scrib.wav";
+// The three sounds of the game: shaking the cup, throwing the dice, writing a score.
+enum class Cue { Shake, Throw, Scrib };
 
 // What the game needs from the window around it.
 class Host {
@@ -22,7 +20,7 @@ class Host {
     // A modal message box; returns once the player has closed it.
     virtual void message(std::string_view text) = 0;
     // Starts a sound cue and returns at once, whether or not it can be heard.
-    virtual void playCue(std::string_view file) = 0;
+    virtual void playCue(Cue cue) = 0;
     // The board has moved one step of a shake or a throw: show it.
     virtual void frame() = 0;
     // The main window's outer size (frame, caption and menu bar included), in twips.

@@ -45,7 +45,7 @@ void Game::clickCup()
         host_.message(noDiceInCup);
         return;
     }
-    host_.playCue(shakeCue);
+    host_.playCue(Cue::Shake);
     shakeCup();
     std::ranges::for_each(board_.die, [](DieImage& die) { die.visible = true; });
     throwDice();
@@ -82,7 +82,7 @@ void Game::shakeCup()
 void Game::throwDice()
 {
     random_.seedFromClock();
-    host_.playCue(throwCue);
+    host_.playCue(Cue::Throw);
     for (int pass = 0; pass < passes; ++pass) {
         for (std::size_t k = 1; k <= diceCount; ++k) {
             if (state_.inCup(k)) {

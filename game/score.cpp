@@ -35,7 +35,7 @@ void Game::enterScore(Row row, int value)
 
 void Game::afterScore()
 {
-    host_.playCue(scribCue);
+    host_.playCue(Cue::Scrib);
     const bool cardFull = std::ranges::all_of(state_.used, std::identity{});
     if (!cardFull) {
         return;

@@ -64,7 +64,7 @@ TEST_F(GameEnd, fullCardEntersTheTotalAndShowsTheTableOverTheBoard)
 
     ASSERT_EQ(table.entries.size(), 1U);
     EXPECT_EQ(table.entries.front(), (testing::RecordingTable::Entry{total + 50, "Ann"}));
-    const std::size_t scrib = log.first(CallKind::Cue, scribCue);
+    const std::size_t scrib = log.first(Cue::Scrib);
     const std::size_t update = log.first(CallKind::UpdateTable);
     const std::size_t centring = log.first(CallKind::OuterSize);
     EXPECT_EQ(scrib, 0U);
@@ -171,7 +171,7 @@ TEST_F(GameEnd, refilledCardDoesNotEnterTheGameTwice)
     game.clickScoreBox(Row::Sixes);
 
     EXPECT_EQ(game.board().scoreBox[Row::Sixes], "24");
-    EXPECT_EQ(log.texts(CallKind::Cue), std::vector<std::string>{"scrib.wav"});
+    EXPECT_EQ(log.cues(), std::vector<Cue>{Cue::Scrib});
     EXPECT_EQ(table.entries.size(), 1U);
     EXPECT_TRUE(game.board().panel[PanelId::HighScores].visible);
     EXPECT_TRUE(game.board().blocker);

@@ -187,8 +187,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             }
             const auto thrown = static_cast<std::size_t>(
                 std::count(before.inCup.begin(), before.inCup.end(), true));
-            ASSERT_EQ(t.log.texts(CallKind::Cue),
-                      (std::vector<std::string>{"shake.wav", "throw.wav"}));
+            ASSERT_EQ(t.log.cues(), (std::vector<Cue>{Cue::Shake, Cue::Throw}));
             ASSERT_EQ(t.log.count(CallKind::Frame), 46 + 10 * thrown);
             ASSERT_EQ(t.log.count(CallKind::Draw), 10 * thrown);
             ASSERT_EQ(t.game.state().rollNumber, before.rollNumber + 1);
@@ -241,7 +240,7 @@ TEST(RandomPlay, everyClickKeepsTheCardTrueAndTheGameEndsExactlyOnTheTwelfthRow)
             ASSERT_EQ(t.game.board().scoreBox[row], std::to_string(value));
             ASSERT_EQ(t.game.state().totalScore, before.totalScore + value);
             ASSERT_EQ(t.game.state().savedRollNumber, before.rollNumber);
-            ASSERT_EQ(t.log.calls().front().text, "scrib.wav");
+            ASSERT_EQ(t.log.calls().front().cue, Cue::Scrib);
             break;
         }
         case Action::Undo:

@@ -21,6 +21,7 @@ struct Call {
     CallKind kind;
     std::string text;
     std::optional<std::size_t> snapshot; // index into CallLog::snapshots while watching
+    std::optional<Cue> cue;
 };
 
 // Everything the game asked of the world around it, in order, from every recorder at once.
@@ -35,14 +36,14 @@ class CallLog {
 
     void watch(const Game& game) { watched_ = &game; }
 
-    void add(CallKind kind, std::string_view text = {})
+    void add(CallKind kind, std::string_view text = {}, std::optional<Cue> cue = {})
     {
         std::optional<std::size_t> snapshot;
         if (watched_ != nullptr) {
             snapshot = snapshots_.size();
             snapshots_.push_back({watched_->state(), watched_->board()});
         }
-        calls_.push_back({kind, std::string(text), snapshot});
+        calls_.push_back({kind, std::string(text), snapshot, cue});
     }
 
     void clear()
@@ -70,12 +71,30 @@ class CallLog {
         return found;
     }
 
+    [[nodiscard]] std::vector<Cue> cues() const
+    {
+        std::vector<Cue> found;
+        for (const Call& call : calls_) {
+            if (call.cue) {
+                found.push_back(*call.cue);
+            }
+        }
+        return found;
+    }
+
     // Position of the first call of that kind (and text, when given); calls().size() if none.
     [[nodiscard]] std::size_t first(CallKind kind, std::string_view text = {}) const
     {
         const auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& call) {
             return call.kind == kind && (text.empty() || call.text == text);
         });
+        return static_cast<std::size_t>(it - calls_.begin());
+    }
+
+    [[nodiscard]] std::size_t first(Cue cue) const
+    {
+        const auto it = std::find_if(calls_.begin(), calls_.end(),
+                                     [cue](const Call& call) { return call.cue == cue; });
         return static_cast<std::size_t>(it - calls_.begin());
     }
 
@@ -95,7 +114,7 @@ class RecordingHost : public Host {
     explicit RecordingHost(CallLog& log) : log_(log) {}
 
     void message(std::string_view text) override { log_.add(CallKind::Message, text); }
-    void playCue(std::string_view file) override { log_.add(CallKind::Cue, file); }
+    void playCue(Cue cue) override { log_.add(CallKind::Cue, {}, cue); }
     void frame() override { log_.add(CallKind::Frame); }
     [[nodiscard]] Size outerSize() const override
     {

@@ -133,7 +133,7 @@ TEST_F(Rolling, cupShakesThroughItsMovesAndEndsWhereItStarted)
     log.watch(game);
     roll({1, 2, 3, 4, 5});
 
-    const std::size_t shake = log.first(CallKind::Cue, shakeCue);
+    const std::size_t shake = log.first(Cue::Shake);
     ASSERT_EQ(shake, 0U);
     for (std::size_t step = 0; step < expected.size(); ++step) {
         SCOPED_TRACE(step);
@@ -234,7 +234,7 @@ TEST_F(Rolling, throwReseedsAfterEveryDieOfEveryPass)
         kinds.push_back(call.kind);
     }
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(log.texts(CallKind::Cue), (std::vector<std::string>{"shake.wav", "throw.wav"}));
+    EXPECT_EQ(log.cues(), (std::vector<Cue>{Cue::Shake, Cue::Throw}));
 }
 
 TEST_F(Rolling, throwSoundStartsBeforeAnyDieChangesFace)
@@ -247,9 +247,9 @@ TEST_F(Rolling, throwSoundStartsBeforeAnyDieChangesFace)
     const Board before = game.board();
     roll({6, 6});
 
-    const std::size_t throwAt = log.first(CallKind::Cue, throwCue);
+    const std::size_t throwAt = log.first(Cue::Throw);
     ASSERT_LT(throwAt, log.calls().size());
-    EXPECT_LT(log.first(CallKind::Cue, shakeCue), log.first(CallKind::Frame));
+    EXPECT_LT(log.first(Cue::Shake), log.first(CallKind::Frame));
     EXPECT_EQ(log.count(CallKind::Frame), 46U + 2 * 5 * 2);
     EXPECT_LT(throwAt, log.first(CallKind::Draw));
     for (std::size_t k = 1; k <= diceCount; ++k) {

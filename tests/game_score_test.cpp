@@ -41,7 +41,7 @@ TEST_F(Scoring, scoreWritesTheBoxTheTotalAndTheUndoRecordThenEndsTheTurn)
         EXPECT_TRUE(s.inCup(k));
         EXPECT_EQ(b.die(k).picture, s.faceValue(k) - 1) << "hidden, not cleared";
     }
-    EXPECT_EQ(log.texts(CallKind::Cue), std::vector<std::string>{"scrib.wav"});
+    EXPECT_EQ(log.cues(), std::vector<Cue>{Cue::Scrib});
     EXPECT_EQ(log.calls().size(), 1U);
 }
 

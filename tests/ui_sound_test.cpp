@@ -1,64 +1,137 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/mm_control.h"
+#include "ui/sound_cues.h"
+#include "ui/sound_player.h"
+#include "ui_sound_files.h"
 #include "ui_window.h"
 
 #include <QFile>
 #include <fstream>
+#include <utility>
 
 namespace quintor::testing {
 
 namespace {
 
+const std::vector<std::pair<Cue, std::string>> cueFiles{
+    {Cue::Shake, "shake.wav"}, {Cue::Throw, "throw.wav"}, {Cue::Scrib, "scrib.wav"}};
+
 class SoundTest : public WindowTest {
   protected:
-    [[nodiscard]] QDir soundDir() const { return QDir(QString::fromStdString(dir.string())); }
+    [[nodiscard]] QUrl fileUrl(const std::string& name) const
+    {
+        return QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+    }
+    [[nodiscard]] static QUrl builtIn(const std::string& name)
+    {
+        return QUrl(QStringLiteral("qrc:/sounds/") + QString::fromStdString(name));
+    }
+    SoundCues& cues() { return window->soundCues(); }
 };
 
-TEST_F(SoundTest, aCueFileInTheDirectoryIsPlayedInsteadOfTheBuiltInCopy)
+TEST_F(SoundTest, eachCueIsTheFileOfItsNameOrElseTheBuiltInCopy)
 {
+    for (const auto& [cue, name] : cueFiles) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SoundCues::fileName(cue).toStdString(), name);
+        EXPECT_EQ(cues().source(cue).url, builtIn(name));
+        writeTone(dir / name, 440.0);
+        EXPECT_EQ(cues().source(cue).url, fileUrl(name));
+        std::filesystem::remove(dir / name);
+        EXPECT_EQ(cues().source(cue).url, builtIn(name));
+    }
+}
+
+TEST_F(SoundTest, aFileReplacedDuringTheRunIsReadAnewByTheNextCue)
+{
+    const std::filesystem::path file = dir / "throw.wav";
+    writeTone(file, 440.0);
+    const CueSource first = cues().source(Cue::Throw);
+    EXPECT_EQ(cues().source(Cue::Throw), first) << "an unchanged file is not read again";
+
+    // Written over in place, same size, within the same second.
+    writeTone(file, 880.0);
+    const CueSource inPlace = cues().source(Cue::Throw);
+    EXPECT_EQ(inPlace.url, fileUrl("throw.wav"));
+    EXPECT_NE(inPlace, first);
+
+    // Replaced by another file renamed onto it.
+    writeTone(dir / "new.wav", 660.0);
+    std::filesystem::rename(dir / "new.wav", file);
+    const CueSource renamed = cues().source(Cue::Throw);
+    EXPECT_EQ(renamed.url, fileUrl("throw.wav"));
+    EXPECT_NE(renamed, inPlace);
+    EXPECT_EQ(cues().source(Cue::Shake).url, builtIn("shake.wav")) << "other cues unchanged";
+}
+
+// Files of a cue's name that hold no sound the game can play.
+[[nodiscard]] std::vector<std::pair<const char*, std::string>> notSounds()
+{
+    return {
+        {"empty", ""},
+        {"cut short", "RIFF"},
+        {"not a wave", std::string("RIFF\x24\0\0\0AVI LIST", 16)},
+        {"no samples", waveHead(1, 16, 0)},
+        {"compressed", waveHead(2, 4, 64) + std::string(64, '\x11')},
+        {"odd sample size", waveHead(1, 12, 64) + std::string(64, '\x11')},
+        {"text", "shake, rattle and roll\n"},
+    };
+}
+
+TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
+{
+    const std::filesystem::path file = dir / "scrib.wav";
+    for (const auto& [what, bytes] : notSounds()) {
+        SCOPED_TRACE(what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav"));
+    }
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav")) << "a directory";
+}
+
+TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
+{
+    writeTone(dir / "tone.wav", 440.0);
+    const std::optional<Clip> tone = readClip(fileUrl("tone.wav"));
+    ASSERT_TRUE(tone.has_value());
+    EXPECT_EQ(tone->format.sampleRate(), 22050);
+    EXPECT_EQ(tone->format.channelCount(), 1);
+    EXPECT_EQ(tone->format.sampleFormat(), QAudioFormat::Int16);
+    EXPECT_EQ(tone->samples.size(), 22050 / 5 * 2);
+
+    for (const auto& [cue, name] : cueFiles) {
+        SCOPED_TRACE(name);
+        const std::optional<Clip> copy = readClip(builtIn(name));
+        ASSERT_TRUE(copy.has_value());
+        EXPECT_GT(copy->samples.size(), 1000);
+    }
+    EXPECT_FALSE(readClip(fileUrl("missing.wav")).has_value());
+    // Its head promises samples it does not hold: the cue takes the file, and reading it shows
+    // that it holds no sound, so the built-in copy plays in its place.
+    std::ofstream(dir / "throw.wav", std::ios::binary) << waveHead(1, 16, 64);
+    EXPECT_EQ(cues().source(Cue::Throw).url, fileUrl("throw.wav"));
+    EXPECT_FALSE(readClip(fileUrl("throw.wav")).has_value());
+    for (const auto& [what, bytes] : notSounds()) {
+        SCOPED_TRACE(what);
+        std::ofstream(dir / "bad.wav", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_FALSE(readClip(fileUrl("bad.wav")).has_value());
+    }
+}
+
+TEST_F(SoundTest, cuesNeverHoldTheGameUpWithFilesOrWithout)
+{
+    writeTone(dir / "shake.wav", 440.0);
     std::ofstream(dir / "throw.wav") << "RIFF";
-    EXPECT_EQ(MMControl::source(soundDir(), QStringLiteral("throw.wav")),
-              QUrl::fromLocalFile(QString::fromStdString((dir / "throw.wav").string())));
-    EXPECT_EQ(MMControl::source(soundDir(), QStringLiteral("shake.wav")),
-              QUrl(QStringLiteral("qrc:/sounds/shake.wav")));
-    EXPECT_EQ(MMControl::source(soundDir(), QStringLiteral("scrib.wav")),
-              QUrl(QStringLiteral("qrc:/sounds/scrib.wav")));
-}
-
-TEST_F(SoundTest, onlyTheThreeBareCueNamesAreSounds)
-{
-    std::filesystem::create_directory(dir / "sub");
-    std::ofstream(dir / "sub" / "shake.wav") << "RIFF";
-    std::ofstream(dir / "other.wav") << "RIFF";
-    for (const char* name :
-         {"sub/shake.wav", "../shake.wav", "/tmp/shake.wav", "other.wav", "SHAKE.WAV", ""}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(MMControl::source(soundDir(), QString::fromLatin1(name)).isEmpty());
-    }
-}
-
-TEST_F(SoundTest, theBuiltInCuesAreThere)
-{
-    for (const char* name : {":/sounds/shake.wav", ":/sounds/throw.wav", ":/sounds/scrib.wav"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(QFile::exists(QString::fromLatin1(name)));
-    }
-}
-
-TEST_F(SoundTest, cuesNeverHoldTheGameUpLoadedOrNot)
-{
     confirmPlayOptions();
     rollOnto({1, 2, 3, 4, 5});
-    window->loadSounds();
+    window->soundCues().prepare();
     rollOnto({});
     click(QStringLiteral("die1"));
     rollOnto({6});
     click(QStringLiteral("Label7"));
     click(QStringLiteral("choice"));
     EXPECT_EQ(caption(QStringLiteral("choice")), QStringLiteral("20"));
-    const MMControl& control = window->multimediaControl();
-    EXPECT_EQ(control.fileName(), QStringLiteral("scrib.wav"));
-    EXPECT_FALSE(control.wait());
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::unique_ptr<MainWindow> launch(QApplication& app)
     // moved or deleted while the game runs.
     auto window = std::make_unique<MainWindow>(ScoreDirectory::working(), QDir::current());
     window->open();
-    window->loadSoundsAfterFirstFrame();
+    window->prepareSoundsAfterFirstFrame();
     return window;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/board_area.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
+#include "ui/frame_extents.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/option_button.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 #include <thread>
 #include <utility>
 
@@ -25,7 +27,7 @@ namespace quintor {
 MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
                        std::unique_ptr<Random> random)
     : random_(std::move(random)), table_(std::move(scoreDirectory)), game_(*this, *random_, table_),
-      MMControl1(soundDirectory)
+      cues_(soundDirectory)
 {
     hooks_.message = [this](const QString& text) {
         MessageBox box(text, this);
@@ -102,28 +104,40 @@ void MainWindow::connectControls()
 
 void MainWindow::open()
 {
-    show();
-    centreOnScreen();
+    showCentred();
     act([this] { game_.start(); });
 }
 
-void MainWindow::loadSoundsAfterFirstFrame()
+void MainWindow::prepareSoundsAfterFirstFrame()
 {
     if (boardArea_->painted()) {
-        loadSounds();
+        cues_.prepare();
         return;
     }
-    connect(boardArea_, &BoardArea::firstFramePainted, this, &MainWindow::loadSounds,
-            Qt::SingleShotConnection);
+    connect(
+        boardArea_, &BoardArea::firstFramePainted, this, [this] { cues_.prepare(); },
+        Qt::SingleShotConnection);
 }
 
-void MainWindow::centreOnScreen()
+void MainWindow::showCentred()
 {
     const QScreen* here = screen();
     if (here == nullptr) {
+        show();
         return;
     }
-    move(startPosition(here->geometry(), frameGeometry().size()));
+    // Placed before it is shown, so that it never moves once it is up.  The window manager
+    // draws the frame only then, but it can say before how large the frame is going to be;
+    // and until the window is shown Qt knows no frame, so the position set is the inner one.
+    const QMargins expected = expectedFrame(*this);
+    move(startPosition(here->geometry(), frameGeometry().size().grownBy(expected)) +
+         QPoint(expected.left(), expected.top()));
+    show();
+    // Where the frame turns out other than said, and is known by now, it is centred again.
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull() && frame != expected) {
+        move(startPosition(here->geometry(), frameGeometry().size()));
+    }
 }
 
 void MainWindow::sync()
@@ -150,13 +164,9 @@ void MainWindow::message(std::string_view text)
     hooks_.message(qtText(text));
 }
 
-void MainWindow::playCue(std::string_view file)
+void MainWindow::playCue(Cue cue)
 {
-    MMControl1.setFileName(qtText(file));
-    MMControl1.setCommand(QStringLiteral("open"));
-    MMControl1.setWait(false);
-    MMControl1.setCommand(QStringLiteral("sound"));
-    MMControl1.setCommand(QStringLiteral("prev"));
+    cues_.play(cue);
 }
 
 QRegion MainWindow::movingArea() const

@@ -6,7 +6,7 @@
 #include "game/host.h"
 #include "scores/high_scores.h"
 #include "ui/board_widgets.h"
-#include "ui/mm_control.h"
+#include "ui/sound_cues.h"
 
 #include <QMainWindow>
 #include <chrono>
@@ -45,22 +45,21 @@ class MainWindow : public QMainWindow, private Host {
 
     // The program start: shows the window, centres it on its screen and starts the game.
     void open();
-    // Reads the sound cues, at once or once the first frame of the board is painted, so that
-    // they never hold up the first sight of the board.
-    void loadSounds() { MMControl1.load(); }
-    void loadSoundsAfterFirstFrame();
+    // Gets the sound cues ready once the first frame of the board is painted, so that they
+    // never hold up the first sight of the board.
+    void prepareSoundsAfterFirstFrame();
 
     [[nodiscard]] Hooks& hooks() { return hooks_; }
     [[nodiscard]] const Game& game() const { return game_; }
     [[nodiscard]] QWidget* board() const;
-    [[nodiscard]] const MMControl& multimediaControl() const { return MMControl1; }
+    [[nodiscard]] SoundCues& soundCues() { return cues_; }
 
   private:
     void setupMenus();
     void setupBoard();
     void setupKeyboard();
     void connectControls();
-    void centreOnScreen();
+    void showCentred();
 
     // Runs one handler of the game and shows the board it leaves.
     template <class Handler> void act(Handler&& handler)
@@ -78,7 +77,7 @@ class MainWindow : public QMainWindow, private Host {
     void showOverview();
 
     void message(std::string_view text) override;
-    void playCue(std::string_view file) override;
+    void playCue(Cue cue) override;
     void frame() override;
     [[nodiscard]] Size outerSize() const override;
 
@@ -86,7 +85,7 @@ class MainWindow : public QMainWindow, private Host {
     std::unique_ptr<Random> random_;
     HighScores table_;
     Game game_;
-    MMControl MMControl1;
+    SoundCues cues_;
     BoardArea* boardArea_ = nullptr;
     BoardWidgets widgets_;
 };

@@ -1,0 +1,355 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Plays the throw cue against a running audio server and listens to what reaches its
+// output, to see which sound was heard and how long after the cue it began:
+//   cues WORK_DIR [--late] [--brief] [--no-server]
+// With --late a cue is played before any server runs, and another once the script has started
+// one without any output; then it adds one, and the next cues must be heard.  --brief checks what
+// is heard once each and leaves out the timings.  --no-server plays the three cues where no
+// server runs, which must be silent on the console too, and stops.
+#include "tests/ui_sound_files.h"
+#include "ui/sound_cues.h"
+#include "ui/sound_player.h"
+
+#include <QAudioSink>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int rate = 48000;
+
+// Everything the output plays, as it arrives, with the time each sample was heard.
+class Listener {
+  public:
+    ~Listener()
+    {
+        if (pipe_ != nullptr) {
+            ::pclose(pipe_);
+        }
+        if (reader_.joinable()) {
+            reader_.detach();
+        }
+    }
+    Listener() = default;
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    // Records the null output's monitor; parec hands its samples on every 2 ms.
+    bool start()
+    {
+        pipe_ = ::popen("exec parec -d null.monitor --raw --format=s16le --channels=1 "
+                        "--rate=48000 --latency-msec=2 2>/dev/null",
+                        "r");
+        if (pipe_ == nullptr) {
+            return false;
+        }
+        reader_ = std::thread([this] {
+            readerTask_ = static_cast<long>(::gettid());
+            std::array<char, 192> bytes{};
+            std::size_t got = 0;
+            while ((got = std::fread(bytes.data(), 1, bytes.size(), pipe_)) > 0) {
+                take(bytes.data(), got / 2);
+            }
+        });
+        return true;
+    }
+
+    [[nodiscard]] std::size_t count()
+    {
+        const std::lock_guard lock(mutex_);
+        return samples_.size();
+    }
+
+    // The first loud sample after `from`, and the pitch of the 100 ms that follow it.
+    struct Heard {
+        double delayMs = -1;
+        double hertz = 0;
+    };
+    Heard after(Clock::time_point from)
+    {
+        const std::lock_guard lock(mutex_);
+        Heard heard;
+        std::size_t onset = samples_.size();
+        for (std::size_t i = 0; i < samples_.size(); ++i) {
+            if (times_[i] >= from && std::abs(samples_[i]) > 32) {
+                onset = i;
+                break;
+            }
+        }
+        if (onset == samples_.size()) {
+            return heard;
+        }
+        heard.delayMs = std::chrono::duration<double, std::milli>(times_[onset] - from).count();
+        const std::size_t end = std::min(samples_.size(), onset + rate / 10);
+        int crossings = 0;
+        for (std::size_t i = onset + 1; i < end; ++i) {
+            crossings += (samples_[i - 1] < 0) != (samples_[i] < 0) ? 1 : 0;
+        }
+        heard.hertz = crossings / 2.0 / (static_cast<double>(end - onset) / rate);
+        return heard;
+    }
+
+  private:
+    void take(const char* bytes, std::size_t count)
+    {
+        const Clock::time_point now = Clock::now();
+        const std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::int16_t s = 0;
+            std::memcpy(&s, bytes + 2 * i, 2);
+            samples_.push_back(s);
+            // The last sample of a read arrived now; those before it earlier, one by one.
+            times_.push_back(now - std::chrono::microseconds((count - 1 - i) * 1'000'000 / rate));
+        }
+    }
+
+  public:
+    std::atomic<long> readerTask_ = 0;
+
+  private:
+    std::FILE* pipe_ = nullptr;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::int16_t> samples_;
+    std::vector<Clock::time_point> times_;
+};
+
+void pause(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+struct Figures {
+    std::vector<double> guiUs;
+    std::vector<double> handUs;
+    std::vector<double> startMs;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return -1;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double worst(const std::vector<double>& values)
+{
+    return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fputs("usage: cues WORK_DIR [--late] [--brief] [--no-server]\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    const auto option = [argc, argv](const char* name) {
+        return std::any_of(argv + 2, argv + argc,
+                           [name](const char* a) { return std::strcmp(a, name) == 0; });
+    };
+    const bool late = option("--late");
+    const bool brief = option("--brief");
+    quintor::SoundCues cues(QDir(QString::fromStdString(dir.string())));
+    int failures = 0;
+
+    // Waits for the script to say it has done its step.
+    const auto await = [&dir](const char* said, const char* step) {
+        std::puts(said);
+        std::fflush(stdout);
+        while (!std::filesystem::exists(dir / step)) {
+            pause(20);
+        }
+    };
+    if (option("--no-server")) {
+        cues.prepare();
+        for (const quintor::Cue cue :
+             {quintor::Cue::Shake, quintor::Cue::Throw, quintor::Cue::Scrib}) {
+            cues.play(cue);
+        }
+        pause(500);
+        return 0;
+    }
+    if (late) {
+        cues.play(quintor::Cue::Throw); // silent
+        await("played before the server", "server-up");
+        cues.play(quintor::Cue::Throw); // silent again
+        pause(100);
+        await("played before the output", "output-up");
+    }
+    if (!quintor::audioServerAnswers()) {
+        std::fputs("cues: no audio server answers\n", stderr);
+        return 1;
+    }
+    cues.prepare();
+    pause(300);
+    Listener listener;
+    if (!listener.start()) {
+        std::fputs("cues: parec does not run\n", stderr);
+        return 1;
+    }
+    // The recorder hands over what it kept while it started up all at once: wait for it to
+    // settle into its steady pace.
+    while (listener.count() < rate) {
+        pause(10);
+    }
+
+    // The floor: a bare output of Qt's own with a buffer of 20 ms, fed a tone at once.
+    std::vector<double> floor;
+    for (int i = 0; i < (brief ? 0 : 5); ++i) {
+        QAudioFormat format;
+        format.setSampleRate(rate);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        QAudioSink sink(QMediaDevices::defaultAudioOutput(), format);
+        sink.setBufferSize(rate / 100 * 2 * 2);
+        QByteArray tone(rate / 10 * 2, '\0');
+        for (int k = 0; k < rate / 10; ++k) {
+            const auto v = static_cast<std::int16_t>(
+                16000 * std::sin(2 * std::numbers::pi * 1000.0 * k / rate));
+            std::memcpy(tone.data() + 2 * k, &v, 2);
+        }
+        const Clock::time_point before = Clock::now();
+        QIODevice* io = sink.start();
+        io->write(tone.left(static_cast<qsizetype>(sink.bytesFree())));
+        pause(400);
+        sink.stop();
+        floor.push_back(listener.after(before).delayMs);
+    }
+
+    // When each cue was handed to the audio server and from where, as the sound thread tells.
+    Clock::time_point handedOver;
+    QUrl handedSource;
+    QObject::connect(
+        &cues, &quintor::SoundCues::started, &cues,
+        [&](quintor::Cue, const QUrl& source) {
+            handedOver = Clock::now();
+            handedSource = source;
+        },
+        Qt::DirectConnection);
+
+    // Plays the cue, then says what was heard: the tone of the file (`hertz`), or else the
+    // built-in clatter, which is no steady tone at all.
+    const auto cue = [&](const char* what, Figures* figures, double hertz) {
+        handedSource.clear();
+        const Clock::time_point before = Clock::now();
+        cues.play(quintor::Cue::Throw);
+        const Clock::time_point after = Clock::now();
+        pause(600);
+        const Listener::Heard heard = listener.after(before);
+        const double guiUs = std::chrono::duration<double, std::micro>(after - before).count();
+        const auto near = [&heard](double tone) {
+            return std::abs(heard.hertz - tone) < tone * 0.05;
+        };
+        const bool right =
+            heard.delayMs >= 0 &&
+            (hertz > 0 ? near(hertz) && handedSource.isLocalFile()
+                       : !near(440.0) && !near(880.0) && handedSource.scheme() == "qrc");
+        const double handUs =
+            handedSource.isEmpty()
+                ? -1
+                : std::chrono::duration<double, std::micro>(handedOver - before).count();
+        const QString from = handedSource.isEmpty()       ? QStringLiteral("nothing")
+                             : handedSource.isLocalFile() ? QStringLiteral("the file")
+                                                          : QStringLiteral("the built-in copy");
+        std::printf("%-26s gui %6.1f us, handed over %7.1f us, heard after %6.1f ms, pitch %4.0f "
+                    "Hz, from %s %s\n",
+                    what, guiUs, handUs, heard.delayMs, heard.hertz, qPrintable(from),
+                    right ? "ok" : "WRONG");
+        failures += right ? 0 : 1;
+        if (figures != nullptr && heard.delayMs >= 0) {
+            figures->guiUs.push_back(guiUs);
+            figures->handUs.push_back(handUs);
+            figures->startMs.push_back(heard.delayMs);
+        }
+    };
+
+    Figures absent;
+    Figures present;
+    const int repeats = brief ? 1 : 10;
+    for (int i = 0; i < repeats; ++i) {
+        cue("no file: built-in", &absent, 0);
+    }
+    quintor::testing::writeTone(dir / "throw.wav", 440.0);
+    cue("file placed: 440 Hz", nullptr, 440.0);
+    for (int i = 1; i < repeats; ++i) {
+        cue("file unchanged: 440 Hz", &present, 440.0);
+    }
+    quintor::testing::writeTone(dir / "throw.wav", 880.0);
+    cue("file written over: 880 Hz", &present, 880.0);
+    std::ofstream(dir / "throw.wav", std::ios::trunc) << "RIFF....WAVEjunk";
+    cue("file spoilt: built-in", nullptr, 0);
+    // A head that promises samples the file does not hold: only reading it shows that.
+    std::ofstream(dir / "throw.wav", std::ios::trunc) << quintor::testing::waveHead(1, 16, 64);
+    cue("file cut short: built-in", nullptr, 0);
+    std::filesystem::remove(dir / "throw.wav");
+    cue("file removed: built-in", nullptr, 0);
+    if (brief) {
+        return failures == 0 ? 0 : 1;
+    }
+
+    // What the sound thread and the audio system's own threads do while the game idles, the
+    // recorder's thread left out.
+    const auto switches = [&listener] {
+        long total = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (task.path().filename() == std::to_string(listener.readerTask_.load())) {
+                continue; // the recorder's own
+            }
+            std::ifstream status(task.path() / "status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                    total += std::stol(line.substr(line.find(':') + 1));
+                }
+            }
+        }
+        return total;
+    };
+    pause(1000);
+    const long before = switches();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long idle = switches() - before;
+
+    for (const auto& [name, figures] : {std::pair{"absent", &absent}, {"present", &present}}) {
+        std::printf("files %-7s: GUI thread median %.1f us, worst %.1f us (goal < 1000); "
+                    "handed to the server median %.2f ms, worst %.2f ms (goal < 10); "
+                    "heard median %.1f ms, worst %.1f ms\n",
+                    name, median(figures->guiUs), worst(figures->guiUs),
+                    median(figures->handUs) / 1000, worst(figures->handUs) / 1000,
+                    median(figures->startMs), worst(figures->startMs));
+    }
+    std::printf("idle after the cues, 3 s: %ld voluntary context switches (goal 0)\n", idle);
+    std::printf("floor, a bare 20 ms output of Qt's own: heard median %.1f ms, worst %.1f ms\n",
+                median(floor), worst(floor));
+    return failures == 0 ? 0 : 1;
+}

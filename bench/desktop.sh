@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The game under a real window manager (openbox on Xvfb): its outer frame must come up
+# centred on the screen and stay where it first appears.  Skips, with a line saying so, where
+# no X server can be started.
+#   bench/desktop.sh BUILD_DIR [SCREENSHOT.png]
+set -euo pipefail
+
+build=$(realpath "${1:?usage: bench/desktop.sh BUILD_DIR [SCREENSHOT.png]}")
+shot=${2:-}
+quintor=$build/ui/quintor
+[ -x "$quintor" ] || { echo "desktop.sh: $quintor is not built" >&2; exit 1; }
+for tool in Xvfb openbox xwininfo xprop xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "desktop.sh: SKIPPED, $tool is not installed"
+        exit 0
+    fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup()
+{
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/runtime" "$work/game"
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+unset PULSE_SERVER
+
+width=1280 height=1024
+Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+if [ ! -s "$work/display" ]; then
+    echo "desktop.sh: SKIPPED, no X server could be started"
+    exit 0
+fi
+export DISPLAY=:$(cat "$work/display")
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "desktop.sh: openbox did not start" >&2; exit 1; }
+
+(cd "$work/game" && exec "$quintor") >"$work/quintor.log" 2>&1 &
+pids+=($!)
+# Where the frame is, every few milliseconds from the moment the window is first mapped.
+id=
+for _ in $(seq 400); do
+    id=$(xdotool search --onlyvisible --name "Orvel's Quintor" 2>/dev/null | head -1) && [ -n "$id" ] && break
+    sleep 0.01
+done
+[ -n "$id" ] || { echo "desktop.sh: the game's window never came up" >&2; cat "$work/quintor.log" >&2; exit 1; }
+frame_of()
+{
+    local info extents x y w h l r t b
+    info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+    x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+    w=$(awk '/Width:/ { print $2 }' <<<"$info")
+    h=$(awk '/Height:/ { print $2 }' <<<"$info")
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"${extents:-0,0,0,0}"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+: >"$work/frames"
+for _ in $(seq 150); do
+    frame_of >>"$work/frames" || true
+    sleep 0.01
+done
+[ -z "$shot" ] || import -display "$DISPLAY" -window root "$shot"
+
+read -r fx fy fw fh < <(tail -1 "$work/frames")
+expected_x=$(( (width - fw) / 2 )) expected_y=$(( (height - fh) / 2 ))
+positions=$(awk '{ print $1, $2 }' "$work/frames" | uniq | wc -l)
+echo "window manager: openbox $(openbox --version | head -1 | awk '{ print $2 }'), screen ${width}x${height}, scale ${QT_SCALE_FACTOR:-1}"
+echo "outer frame ${fw}x${fh} at ${fx},${fy}; centred would be ${expected_x},${expected_y}"
+echo "positions seen from the first map on: $(awk '{ print $1 "," $2 }' "$work/frames" | uniq | tr '\n' ' ')"
+status=0
+# Twips are rounded down where pixels are halved: allow the one pixel that makes.
+if [ $((fx - expected_x)) -lt -1 ] || [ $((fx - expected_x)) -gt 1 ] ||
+   [ $((fy - expected_y)) -lt -1 ] || [ $((fy - expected_y)) -gt 1 ]; then
+    echo "desktop.sh: the outer frame is not centred"
+    status=1
+fi
+if [ "$positions" -ne 1 ]; then
+    echo "desktop.sh: the window moved after it appeared"
+    status=1
+fi
+[ "$status" -ne 0 ] || echo "desktop.sh: ok"
+exit "$status"

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/frame_extents.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define QUINTOR_HAS_XCB 1
+#endif
+
+namespace quintor {
+
+#ifdef QUINTOR_HAS_XCB
+namespace {
+
+[[nodiscard]] xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+}
+
+// The values of a property of 32-bit items; empty if it is not set.
+[[nodiscard]] std::vector<std::uint32_t> property(xcb_connection_t* connection, xcb_window_t window,
+                                                  xcb_atom_t name, xcb_atom_t type)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, name, type, 0, 1024);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::vector<std::uint32_t> values;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+} // namespace
+#endif
+
+QMargins expectedFrame(QWidget& window)
+{
+#ifdef QUINTOR_HAS_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return {};
+    }
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    // A manager that has gone may leave its list of what it supports behind; the window it
+    // keeps to show it is running goes with it.
+    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<std::uint32_t> manager =
+        property(connection, screen->root, check, XCB_ATOM_WINDOW);
+    if (manager.size() != 1 ||
+        property(connection, manager.front(), check, XCB_ATOM_WINDOW) != manager) {
+        return {};
+    }
+    const std::vector<std::uint32_t> supported =
+        property(connection, screen->root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (request == XCB_ATOM_NONE ||
+        std::find(supported.begin(), supported.end(), request) == supported.end()) {
+        return {};
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The manager answers by setting the property; it takes a round trip or two.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::vector<std::uint32_t> frame =
+            property(connection, id, extents, XCB_ATOM_CARDINAL);
+        if (frame.size() == 4) {
+            // The manager counts screen pixels; the window is placed in Qt's own.
+            const qreal ratio = window.devicePixelRatioF();
+            const auto scaled = [ratio](std::uint32_t pixels) {
+                return qRound(static_cast<qreal>(pixels) / ratio);
+            };
+            return {scaled(frame[0]), scaled(frame[2]), scaled(frame[1]), scaled(frame[3])};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+#else
+    static_cast<void>(window);
+#endif
+    return {};
+}
+
+} // namespace quintor

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMargins>
+
+class QWidget;
+
+namespace quintor {
+
+// The frame the window manager is going to put round `window` (caption and borders), asked
+// for before the window is first shown, so that the window can be placed by its outer size
+// without moving once it is up.  No margins where there is no window manager to ask, or it
+// does not answer within a moment.
+[[nodiscard]] QMargins expectedFrame(QWidget& window);
+
+} // namespace quintor

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "game/host.h"
+
+#include <QDir>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QThread;
+
+namespace quintor {
+
+class SoundPlayer;
+
+// What a cue plays: its source and which reading of that source, so that a file written anew
+// under the same name is read anew.
+struct CueSource {
+    QUrl url;
+    int reading = 0;
+    friend bool operator==(const CueSource&, const CueSource&) = default;
+};
+
+// The board's multimedia control.  Every cue takes its wave file as it stands in the
+// working directory at that moment, or the built-in copy where there is no such file or it is
+// no wave file that can be played.  The game is never held up: a cue costs the board one look
+// at the file (and at its head when it has changed), and everything that can take time
+// (reading the sound, reaching the audio server, starting the sound) happens on a thread of
+// its own.
+class SoundCues : public QObject {
+    Q_OBJECT
+  public:
+    // Cue files are looked for in `directory`.
+    explicit SoundCues(QDir directory, QObject* parent = nullptr);
+    ~SoundCues() override;
+    SoundCues(const SoundCues&) = delete;
+    SoundCues& operator=(const SoundCues&) = delete;
+
+    // Starts the cue and returns at once, whether or not it can be heard.
+    void play(Cue cue);
+    // Gets the three cues ready as they stand now, so that the first one starts at once.
+    void prepare();
+
+    [[nodiscard]] static QString fileName(Cue cue);
+    // What the cue plays if it is played now.
+    [[nodiscard]] CueSource source(Cue cue);
+
+  signals:
+    // A cue's sound, read from `source`, has been handed to the audio server whole.  Sent
+    // from the sound thread.
+    void started(quintor::Cue cue, const QUrl& source);
+
+  private:
+    // Tells one version of a file from the next: a file written anew, in place or under the
+    // same name, changes at least one of these.
+    struct Stamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0; // nanoseconds
+        std::int64_t changed = 0;  // nanoseconds
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    struct Choice {
+        std::optional<Stamp> stamp; // none: no file of that name
+        CueSource source;
+    };
+
+    const Choice& choose(Cue cue);
+    void startPlayer();
+
+    QDir directory_;
+    std::array<Choice, 3> chosen_;
+    QThread* thread_ = nullptr;
+    SoundPlayer* player_ = nullptr; // lives on thread_
+};
+
+} // namespace quintor
