@@ -13,7 +13,7 @@ class SilentHost : public Host {
   public:
     void message(std::string_view) override {}
     void playCue(Cue) override {}
-    void frame() override { benchmark::ClobberMemory(); }
+    void frame(Moving /*what*/) override { benchmark::ClobberMemory(); }
     [[nodiscard]] Size outerSize() const override { return {7575, 7005}; }
 };
 

@@ -13,7 +13,7 @@ namespace quintor {
 
 // The one game in progress: its state, the board it shows, and a handler for every click
 // and menu command.  Each handler runs to its end; a shake or a throw is shown through
-// Host::frame() as it happens.
+// Host::frame(what) as it happens.
 class Game {
   public:
     Game(Host& host, Random& random, HighScoreSide& table);

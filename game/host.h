@@ -13,6 +13,9 @@ namespace quintor {
 // The three sounds of the game: shaking the cup, throwing the dice, writing a score.
 enum class Cue { Shake, Throw, Scrib };
 
+// What a step of a roll moves on the board.
+enum class Moving { Cup, Dice };
+
 // What the game needs from the window around it.
 class Host {
   public:
@@ -21,8 +24,9 @@ class Host {
     virtual void message(std::string_view text) = 0;
     // Starts a sound cue and returns at once, whether or not it can be heard.
     virtual void playCue(Cue cue) = 0;
-    // The board has moved one step of a shake or a throw: show it.
-    virtual void frame() = 0;
+    // The board has moved one step of a shake (the cup moved) or a throw (a die turned or
+    // rose): show it.
+    virtual void frame(Moving what) = 0;
     // The main window's outer size (frame, caption and menu bar included), in twips.
     [[nodiscard]] virtual Size outerSize() const = 0;
 };

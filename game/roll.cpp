@@ -63,7 +63,7 @@ void Game::shakeCup()
     const auto move = [this](int across, int down) {
         board_.cup.left += across;
         board_.cup.top += down;
-        host_.frame();
+        host_.frame(Moving::Cup);
     };
     const auto repeat = [&move](int times, int across, int down) {
         for (int i = 0; i < times; ++i) {
@@ -89,9 +89,9 @@ void Game::throwDice()
                 DieImage& die = board_.die(k);
                 const int face = scaled(random_.draw(), faceCount);
                 die.picture = face;
-                host_.frame();
+                host_.frame(Moving::Dice);
                 die.top -= scaled(random_.draw(), greatestRise);
-                host_.frame();
+                host_.frame(Moving::Dice);
                 state_.faceValue(k) = face + 1;
             }
             // Also for a die that stays on the board: the draws for the next die come from a

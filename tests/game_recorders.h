@@ -115,7 +115,10 @@ class RecordingHost : public Host {
 
     void message(std::string_view text) override { log_.add(CallKind::Message, text); }
     void playCue(Cue cue) override { log_.add(CallKind::Cue, {}, cue); }
-    void frame() override { log_.add(CallKind::Frame); }
+    void frame(Moving what) override
+    {
+        log_.add(CallKind::Frame, what == Moving::Cup ? "cup" : "dice");
+    }
     [[nodiscard]] Size outerSize() const override
     {
         log_.add(CallKind::OuterSize);

@@ -237,6 +237,29 @@ TEST_F(Rolling, throwReseedsAfterEveryDieOfEveryPass)
     EXPECT_EQ(log.cues(), (std::vector<Cue>{Cue::Shake, Cue::Throw}));
 }
 
+TEST_F(Rolling, everyStepOfARollSaysWhetherTheCupOrTheDiceMoved)
+{
+    roll({1, 2, 3, 4, 5});
+    game.clickDie(2);
+    game.clickDie(4);
+    log.clear();
+    log.watch(game);
+    roll({6, 6});
+
+    std::vector<std::string> expected(46, "cup");
+    expected.insert(expected.end(), 2 * 5 * 2, "dice");
+    EXPECT_EQ(log.texts(CallKind::Frame), expected);
+    Rect cup = log.at(0).board.cup;
+    for (std::size_t i = 0; i < log.calls().size(); ++i) {
+        if (log.calls()[i].kind != CallKind::Frame) {
+            continue;
+        }
+        const Rect now = log.at(i).board.cup;
+        EXPECT_EQ(now != cup, log.calls()[i].text == "cup") << "step " << i;
+        cup = now;
+    }
+}
+
 TEST_F(Rolling, throwSoundStartsBeforeAnyDieChangesFace)
 {
     roll({1, 2, 3, 4, 5});

@@ -76,36 +76,27 @@ void MainWindow::setupKeyboard()
 void MainWindow::connectControls()
 {
     const BoardWidgets& w = widgets_;
-    connect(w.cup, &ClickTarget::clicked, this, [this] { act([this] { game_.clickCup(); }); });
+    connect(w.cup, &ClickTarget::clicked, this, handler(&Game::clickCup));
     for (std::size_t k = 1; k <= diceCount; ++k) {
-        connect(w.die(k), &ClickTarget::clicked, this,
-                [this, k] { act([this, k] { game_.clickDie(k); }); });
+        connect(w.die(k), &ClickTarget::clicked, this, handler(&Game::clickDie, k));
     }
     for (const Row row : allRows) {
-        connect(w.scoreBox[row], &ClickTarget::clicked, this,
-                [this, row] { act([this, row] { game_.clickScoreBox(row); }); });
+        connect(w.scoreBox[row], &ClickTarget::clicked, this, handler(&Game::clickScoreBox, row));
     }
-    connect(w.highScoresOkay, &QAbstractButton::clicked, this,
-            [this] { act([this] { game_.closeHighScores(); }); });
-    connect(w.aboutOkay, &QAbstractButton::clicked, this,
-            [this] { act([this] { game_.closeAbout(); }); });
-    connect(w.gameOn, &QAbstractButton::clicked, this,
-            [this] { act([this] { game_.closeHowToPlay(); }); });
+    connect(w.highScoresOkay, &QAbstractButton::clicked, this, handler(&Game::closeHighScores));
+    connect(w.aboutOkay, &QAbstractButton::clicked, this, handler(&Game::closeAbout));
+    connect(w.gameOn, &QAbstractButton::clicked, this, handler(&Game::closeHowToPlay));
     connect(w.playOptionsOkay, &QAbstractButton::clicked, this, [this] {
-        act([this] {
-            game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
-                                     widgets_.onePlayer->isChecked());
-        });
+        game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
+                                 widgets_.onePlayer->isChecked());
+        sync();
     });
-    // The one setting "One Player" turns on; the name box is enabled from the start anyway.
-    connect(w.onePlayer, &QAbstractButton::clicked, this,
-            [this] { widgets_.nameBox->setEnabled(true); });
 }
 
 void MainWindow::open()
 {
     showCentred();
-    act([this] { game_.start(); });
+    handler (&Game::start)();
 }
 
 void MainWindow::prepareSoundsAfterFirstFrame()
@@ -153,7 +144,7 @@ void MainWindow::quit()
 
 void MainWindow::showPlayers()
 {
-    act([this] { game_.showPlayOptions(); });
+    handler (&Game::showPlayOptions)();
     widgets_.playOptionsOkay->setFocus(Qt::OtherFocusReason);
 }
 
@@ -180,16 +171,14 @@ QRegion MainWindow::movingArea() const
     return area;
 }
 
-void MainWindow::frame()
+void MainWindow::frame(Moving what)
 {
-    const QRect cupBefore = widgets_.cup->geometry();
     QRegion changed = movingArea();
     sync();
     changed += movingArea();
     // Painted now, while the handler still runs; a click made meanwhile waits its turn.
     boardArea_->repaint(changed);
-    const auto pause =
-        widgets_.cup->geometry() != cupBefore ? hooks_.shakePause : hooks_.throwPause;
+    const auto pause = what == Moving::Cup ? hooks_.shakePause : hooks_.throwPause;
     if (pause.count() > 0) {
         std::this_thread::sleep_for(pause);
     }

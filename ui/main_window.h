@@ -61,11 +61,14 @@ class MainWindow : public QMainWindow, private Host {
     void connectControls();
     void showCentred();
 
-    // Runs one handler of the game and shows the board it leaves.
-    template <class Handler> void act(Handler&& handler)
+    // A slot that runs one handler of the game and then shows the board it leaves.
+    template <class... Params, class... Args>
+    [[nodiscard]] auto handler(void (Game::*run)(Params...), Args... args)
     {
-        handler();
-        sync();
+        return [this, run, args...] {
+            (game_.*run)(args...);
+            sync();
+        };
     }
     void sync();
     // Where the cup and the dice on the board are now.
@@ -78,7 +81,7 @@ class MainWindow : public QMainWindow, private Host {
 
     void message(std::string_view text) override;
     void playCue(Cue cue) override;
-    void frame() override;
+    void frame(Moving what) override;
     [[nodiscard]] Size outerSize() const override;
 
     Hooks hooks_;

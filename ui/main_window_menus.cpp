@@ -50,31 +50,23 @@ void MainWindow::setupMenus()
 
     QMenu& file = addMenu(bar, "File", "mnu_file");
     addCommand(file, {"Quit", "mnu_quit", [this] { quit(); }}, *this);
-    addCommand(file, {"Restart", "mnu_restart", [this] { act([this] { game_.newGame(); }); }},
-               *this);
-    addCommand(file, {"Scores", "mnu_scores", [this] { act([this] { game_.showScores(); }); }},
-               *this);
+    addCommand(file, {"Restart", "mnu_restart", handler(&Game::newGame)}, *this);
+    addCommand(file, {"Scores", "mnu_scores", handler(&Game::showScores)}, *this);
 
     QMenu& oops = addMenu(bar, "Oops!", "mnu_oops");
-    addCommand(oops,
-               {"I checked the wrong score.", "mnu_undoscore",
-                [this] { act([this] { game_.undoScore(); }); }},
+    addCommand(oops, {"I checked the wrong score.", "mnu_undoscore", handler(&Game::undoScore)},
                *this);
-    addCommand(oops,
-               {"Give me my dice back!", "mnu_undodice",
-                [this] { act([this] { game_.giveDiceBack(); }); }},
+    addCommand(oops, {"Give me my dice back!", "mnu_undodice", handler(&Game::giveDiceBack)},
                *this);
 
     QMenu& options = addMenu(bar, "Options", "mnu_options");
     addCommand(options, {"Players", "mnu_players", [this] { showPlayers(); }}, *this);
 
-    addCommand(bar, {"About", "mnu_about", [this] { act([this] { game_.showAbout(); }); }}, *this);
+    addCommand(bar, {"About", "mnu_about", handler(&Game::showAbout)}, *this);
 
     QMenu& help = addMenu(bar, "Help", "mnu_help");
     addCommand(help, {"Brief Overview", "mnu_overview", [this] { showOverview(); }}, *this);
-    addCommand(help,
-               {"How to Play", "mnu_howplay", [this] { act([this] { game_.showHowToPlay(); }); }},
-               *this);
+    addCommand(help, {"How to Play", "mnu_howplay", handler(&Game::showHowToPlay)}, *this);
 }
 
 void MainWindow::showOverview()
