@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/board.h"
+#include "game/high_score_side.h"
 #include "game/host.h"
 #include "game/rows.h"
 #include "game/state.h"

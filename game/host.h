@@ -3,9 +3,6 @@
 
 #include "game/board.h"
 
-#include <array>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace quintor {
@@ -38,18 +35,5 @@ class Random {
     virtual void seedFromClock() = 0;
     [[nodiscard]] virtual double draw() = 0;
 };
-
-// The high-score table as the game sees it.
-class HighScoreSide {
-  public:
-    virtual ~HighScoreSide() = default;
-    // Rereads the stored table.
-    virtual void loadTable() = 0;
-    // Enters a finished game and rewrites both files; false when they could not be saved.
-    [[nodiscard]] virtual bool updateTable(int total, const std::optional<std::string>& name) = 0;
-    [[nodiscard]] virtual TablePlaces places() const = 0;
-};
-
-inline constexpr std::string_view tableNotSaved = "The high-score table could not be saved.";
 
 } // namespace quintor
