@@ -10,9 +10,8 @@
 #include <thread>
 #include <vector>
 
-#if __has_include(<xcb/xcb.h>)
+#ifdef QUINTOR_HAS_XCB
 #include <xcb/xcb.h>
-#define QUINTOR_HAS_XCB 1
 #endif
 
 namespace quintor {
