@@ -85,6 +85,11 @@ TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
         EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav"));
     }
+    // A wave of its own kind, but far longer than any cue: five minutes of samples.
+    const std::uint32_t fiveMinutes = 22050 * 2 * 300;
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << waveHead(1, 16, fiveMinutes) << std::string(fiveMinutes, '\0');
+    EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav")) << "a long sound";
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav")) << "a directory";

@@ -18,6 +18,10 @@ namespace {
 
 constexpr std::array allCues{Cue::Shake, Cue::Throw, Cue::Scrib};
 
+// A cue is a short sound.  A larger file would only tie up the sound thread and its memory
+// while it is read whole, and the audio server takes about this much in one write anyway.
+constexpr std::int64_t largestCue = 4 * 1024 * 1024;
+
 [[nodiscard]] std::uint32_t little(const unsigned char* bytes, int count)
 {
     std::uint32_t value = 0;
@@ -117,8 +121,9 @@ const SoundCues::Choice& SoundCues::choose(Cue cue)
     }
     if (choice.source.url.isEmpty() || stamp != choice.stamp) {
         choice.stamp = stamp;
-        choice.source.url =
-            stamp && playableWave(local) ? QUrl::fromLocalFile(path) : builtInSource(cue);
+        choice.source.url = stamp && stamp->size <= largestCue && playableWave(local)
+                                ? QUrl::fromLocalFile(path)
+                                : builtInSource(cue);
         ++choice.source.reading;
     }
     return choice;
