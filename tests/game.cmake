@@ -12,4 +12,4 @@ add_executable(game_tests
     game_undo_test.cpp
 )
 target_link_libraries(game_tests PRIVATE quintor_game GTest::gtest GTest::gtest_main)
-gtest_discover_tests(game_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(game_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)

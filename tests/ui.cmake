@@ -22,14 +22,15 @@ target_link_libraries(ui_tests PRIVATE quintor_ui quintor_drawing Qt6::Svg Qt6::
 gtest_discover_tests(ui_tests
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-HiDpi*:Scaled*"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # A board test waits on the window system now and then; a hang fails instead of stalling.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
 gtest_discover_tests(ui_tests
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER "HiDpi*"
     TEST_SUFFIX ".at2x"
     # One value per property: the discovery flattens a list of two into separate words.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:2")
+               ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:2" TIMEOUT 60)
 
 # The board is looked at on screens scaled by every common factor, whole and fractional.
 foreach(scale 1 1.25 1.5 1.75 2 3)
@@ -38,5 +39,5 @@ foreach(scale 1 1.25 1.5 1.75 2 3)
         TEST_FILTER "Scaled*"
         TEST_SUFFIX ".at${scale}x"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                   ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:${scale}")
+                   ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:${scale}" TIMEOUT 60)
 endforeach()
