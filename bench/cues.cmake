@@ -2,16 +2,16 @@
 # What the cues sound like and how soon they start, against a private audio server; run by
 # cues.sh (make check-sound), not by `make bench`, so no bench_ prefix.
 add_executable(cues cues_main.cpp)
-target_include_directories(cues PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(cues PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(cues PRIVATE quintor_ui)
 
 add_executable(bench_cues cues_bench.cpp)
-target_include_directories(bench_cues PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(bench_cues PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(bench_cues PRIVATE quintor_ui benchmark::benchmark)
 
 # Under ctest too, briefly and without the timings: what is heard after a file is placed,
 # written over, spoilt and removed, and from a server that starts after the game.
-if(QUINTOR_BUILD_TESTS)
+if(BUILD_TESTING)
     add_test(NAME CueSound.eachCueIsHeardAsItsFileStandsAndFromAServerStartedLater
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cues.sh ${CMAKE_BINARY_DIR} --brief)
     set_tests_properties(CueSound.eachCueIsHeardAsItsFileStandsAndFromAServerStartedLater

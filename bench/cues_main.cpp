@@ -6,9 +6,9 @@
 // one without any output; then it adds one, and the next cues must be heard.  --brief checks what
 // is heard once each and leaves out the timings.  --no-server plays the three cues where no
 // server runs, which must be silent on the console too, and stops.
-#include "tests/ui_sound_files.h"
 #include "ui/sound_cues.h"
 #include "ui/sound_player.h"
+#include "ui_sound_files.h"
 
 #include <QAudioSink>
 #include <QBuffer>
@@ -22,13 +22,16 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -43,11 +46,19 @@ class Listener {
   public:
     ~Listener()
     {
-        if (pipe_ != nullptr) {
-            ::pclose(pipe_);
+        // The recorder runs until told to stop; once it has gone, the reader meets the end of
+        // the pipe and ends too.
+        if (recorder_ > 0) {
+            ::kill(recorder_, SIGTERM);
         }
         if (reader_.joinable()) {
-            reader_.detach();
+            reader_.join();
+        }
+        if (pipe_ != nullptr) {
+            std::fclose(pipe_);
+        }
+        if (recorder_ > 0) {
+            ::waitpid(recorder_, nullptr, 0);
         }
     }
     Listener() = default;
@@ -57,10 +68,27 @@ class Listener {
     // Records the null output's monitor; parec hands its samples on every 2 ms.
     bool start()
     {
-        pipe_ = ::popen("exec parec -d null.monitor --raw --format=s16le --channels=1 "
-                        "--rate=48000 --latency-msec=2 2>/dev/null",
-                        "r");
+        std::array<int, 2> ends{};
+        if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+            return false;
+        }
+        recorder_ = ::fork();
+        if (recorder_ == 0) {
+            ::dup2(ends[1], STDOUT_FILENO);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDERR_FILENO);
+            ::execlp("parec", "parec", "-d", "null.monitor", "--raw", "--format=s16le",
+                     "--channels=1", "--rate=48000", "--latency-msec=2", nullptr);
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        if (recorder_ < 0) {
+            ::close(ends[0]);
+            return false;
+        }
+        pipe_ = ::fdopen(ends[0], "r");
         if (pipe_ == nullptr) {
+            ::close(ends[0]);
             return false;
         }
         reader_ = std::thread([this] {
@@ -127,6 +155,7 @@ class Listener {
     std::atomic<long> readerTask_ = 0;
 
   private:
+    pid_t recorder_ = -1;
     std::FILE* pipe_ = nullptr;
     std::thread reader_;
     std::mutex mutex_;
@@ -248,24 +277,37 @@ int main(int argc, char* argv[])
     }
 
     // When each cue was handed to the audio server and from where, as the sound thread tells.
-    Clock::time_point handedOver;
-    QUrl handedSource;
+    // Sent from the sound thread: kept under a lock until the main thread reads it.
+    std::mutex handedLock;
+    Clock::time_point handedOverThere;
+    QUrl handedSourceThere;
     QObject::connect(
         &cues, &quintor::SoundCues::started, &cues,
         [&](quintor::Cue, const QUrl& source) {
-            handedOver = Clock::now();
-            handedSource = source;
+            const std::lock_guard lock(handedLock);
+            handedOverThere = Clock::now();
+            handedSourceThere = source;
         },
         Qt::DirectConnection);
 
     // Plays the cue, then says what was heard: the tone of the file (`hertz`), or else the
     // built-in clatter, which is no steady tone at all.
     const auto cue = [&](const char* what, Figures* figures, double hertz) {
-        handedSource.clear();
+        {
+            const std::lock_guard lock(handedLock);
+            handedSourceThere.clear();
+        }
         const Clock::time_point before = Clock::now();
         cues.play(quintor::Cue::Throw);
         const Clock::time_point after = Clock::now();
         pause(600);
+        Clock::time_point handedOver;
+        QUrl handedSource;
+        {
+            const std::lock_guard lock(handedLock);
+            handedOver = handedOverThere;
+            handedSource = handedSourceThere;
+        }
         const Listener::Heard heard = listener.after(before);
         const double guiUs = std::chrono::duration<double, std::micro>(after - before).count();
         const auto near = [&heard](double tone) {
