@@ -2,13 +2,19 @@
 #pragma once
 
 #include "game/board.h"
+#include "game/keyed.h"
 
+#include <array>
 #include <string_view>
 
 namespace quintor {
 
 // The three sounds of the game: shaking the cup, throwing the dice, writing a score.
 enum class Cue { Shake, Throw, Scrib };
+inline constexpr std::array allCues{Cue::Shake, Cue::Throw, Cue::Scrib};
+static_assert(inDeclaredOrder(allCues));
+// One entry for each cue, reached by the cue.
+template <class T> using PerCue = PerKey<Cue, T, allCues.size()>;
 
 // What a step of a roll moves on the board.
 enum class Moving { Cup, Dice };

@@ -5,6 +5,7 @@
 #include "ui_window.h"
 
 #include <QFile>
+#include <chrono>
 #include <fstream>
 #include <utility>
 
@@ -48,8 +49,12 @@ TEST_F(SoundTest, aFileReplacedDuringTheRunIsReadAnewByTheNextCue)
     const CueSource first = cues().source(Cue::Throw);
     EXPECT_EQ(cues().source(Cue::Throw), first) << "an unchanged file is not read again";
 
-    // Written over in place, same size, within the same second.
+    // Written over in place, same size, within the same second.  The file system's clock may
+    // tick more coarsely than the two writes are apart (4 ms on many kernels), which a player
+    // never is: the rewrite is dated a tick later, as it would be.
+    const auto written = std::filesystem::last_write_time(file);
     writeTone(file, 880.0);
+    std::filesystem::last_write_time(file, written + std::chrono::milliseconds(10));
     const CueSource inPlace = cues().source(Cue::Throw);
     EXPECT_EQ(inPlace.url, fileUrl("throw.wav"));
     EXPECT_NE(inPlace, first);
@@ -137,6 +142,24 @@ TEST_F(SoundTest, cuesNeverHoldTheGameUpWithFilesOrWithout)
     click(QStringLiteral("Label7"));
     click(QStringLiteral("choice"));
     EXPECT_EQ(caption(QStringLiteral("choice")), QStringLiteral("20"));
+}
+
+TEST(AudioServer, isLookedForAtTheFirstAddressOfTheListGiven)
+{
+    const QByteArray before = qgetenv("PULSE_SERVER");
+    const auto answers = [](const char* given) {
+        qputenv("PULSE_SERVER", given);
+        return audioServerAnswers();
+    };
+    // Nothing listens there, however the list is written.
+    EXPECT_FALSE(answers("unix:/nonexistent/native"));
+    EXPECT_FALSE(answers("  unix:/nonexistent/native other"));
+    EXPECT_FALSE(answers("/nonexistent/native"));
+    if (before.isNull()) {
+        qunsetenv("PULSE_SERVER");
+    } else {
+        qputenv("PULSE_SERVER", before);
+    }
 }
 
 } // namespace

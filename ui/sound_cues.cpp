@@ -16,12 +16,6 @@ namespace quintor {
 
 namespace {
 
-constexpr std::array allCues{Cue::Shake, Cue::Throw, Cue::Scrib};
-
-// A cue is a short sound.  A larger file would only tie up the sound thread and its memory
-// while it is read whole, and the audio server takes about this much in one write anyway.
-constexpr std::int64_t largestCue = 4 * 1024 * 1024;
-
 [[nodiscard]] std::uint32_t little(const unsigned char* bytes, int count)
 {
     std::uint32_t value = 0;
@@ -109,7 +103,7 @@ CueSource SoundCues::source(Cue cue)
 // One look at the file; only a file that has changed since the last cue is opened.
 const SoundCues::Choice& SoundCues::choose(Cue cue)
 {
-    Choice& choice = chosen_.at(static_cast<std::size_t>(cue));
+    Choice& choice = chosen_[cue];
     const QString path = directory_.absoluteFilePath(fileName(cue));
     const QByteArray local = QFile::encodeName(path);
     struct stat status {};

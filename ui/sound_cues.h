@@ -56,7 +56,8 @@ class SoundCues : public QObject {
 
   private:
     // Tells one version of a file from the next: a file written anew, in place or under the
-    // same name, changes at least one of these.
+    // same name, changes at least one of these.  Only a rewrite of the same size within one
+    // tick of the file system's clock (a few milliseconds at most) goes unseen.
     struct Stamp {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
@@ -74,7 +75,7 @@ class SoundCues : public QObject {
     void startPlayer();
 
     QDir directory_;
-    std::array<Choice, 3> chosen_;
+    PerCue<Choice> chosen_;
     QThread* thread_ = nullptr;
     SoundPlayer* player_ = nullptr; // lives on thread_
 };

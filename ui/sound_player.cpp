@@ -21,23 +21,22 @@ namespace quintor {
 
 namespace {
 
-[[nodiscard]] std::size_t at(Cue cue)
-{
-    return static_cast<std::size_t>(cue);
-}
-
 // Where the audio client library looks for a local server: the address it is given, or the
 // socket in the user's runtime directory, or that of a server for the whole system.  Empty
 // when the address is not a local socket, which only the library itself can try.
 [[nodiscard]] std::string serverSocket()
 {
     if (const char* given = std::getenv("PULSE_SERVER"); given != nullptr && *given != '\0') {
-        std::string address(given);
-        address = address.substr(0, address.find(' ')); // the first of a list
-        if (address.rfind("unix:", 0) == 0) {
-            return address.substr(5);
+        // The first of a list of addresses; a list of blanks names none.
+        const std::string list(given);
+        const std::size_t first = list.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            const std::string address = list.substr(first, list.find(' ', first) - first);
+            if (address.rfind("unix:", 0) == 0) {
+                return address.substr(5);
+            }
+            return address.front() == '/' ? address : std::string();
         }
-        return address.front() == '/' ? address : std::string();
     }
     if (const char* runtime = std::getenv("PULSE_RUNTIME_PATH"); runtime != nullptr) {
         return std::string(runtime) + "/native";
@@ -81,7 +80,8 @@ std::optional<Clip> readClip(const QUrl& source)
 {
     QFile file(source.isLocalFile() ? source.toLocalFile()
                                     : QLatin1Char(':') + source.path(QUrl::FullyDecoded));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The file may have grown since the board looked at it.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestCue) {
         return std::nullopt;
     }
     // A file on the disk is read whole, so the head is parsed at once, as it is opened.
@@ -120,7 +120,7 @@ void SoundPlayer::load(Cue cue, const CueSource& source)
 
 const SoundPlayer::Loaded& SoundPlayer::loaded(Cue cue, const CueSource& source)
 {
-    Loaded& sound = own_.at(at(cue));
+    Loaded& sound = own_[cue];
     if (sound.reading != source.reading) {
         sound = {source.reading, source.url, readClip(source.url)};
     }
@@ -129,7 +129,7 @@ const SoundPlayer::Loaded& SoundPlayer::loaded(Cue cue, const CueSource& source)
 
 const SoundPlayer::Loaded& SoundPlayer::builtIn(Cue cue)
 {
-    Loaded& copy = builtIn_.at(at(cue));
+    Loaded& copy = builtIn_[cue];
     if (copy.reading < 0) {
         copy = {0, builtInSource(cue), readClip(builtInSource(cue))};
     }
@@ -155,7 +155,7 @@ void SoundPlayer::play(Cue cue, const CueSource& source)
             return;
         }
     }
-    QAudioSink*& sink = playing_.at(at(cue));
+    QAudioSink*& sink = playing_[cue];
     delete sink;
     sink = new QAudioSink(device, sound->clip->format, this);
     sink->setBufferSize(sound->clip->samples.size());
@@ -170,7 +170,7 @@ void SoundPlayer::play(Cue cue, const CueSource& source)
         std::chrono::microseconds(sound->clip->format.durationForBytes(
             static_cast<qint32>(sound->clip->samples.size()))));
     QTimer::singleShot(length + std::chrono::milliseconds(500), sink, [this, cue, done = sink] {
-        QAudioSink*& current = playing_.at(at(cue));
+        QAudioSink*& current = playing_[cue];
         if (current == done) {
             current = nullptr;
         }

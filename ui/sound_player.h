@@ -54,10 +54,14 @@ class SoundPlayer : public QObject {
     const Loaded& builtIn(Cue cue);
 
     bool audioStarted_ = false;
-    std::array<Loaded, 3> own_;
-    std::array<Loaded, 3> builtIn_;
-    std::array<QAudioSink*, 3> playing_{}; // the output that plays each cue, or last played it
+    PerCue<Loaded> own_;
+    PerCue<Loaded> builtIn_;
+    PerCue<QAudioSink*> playing_{}; // the output that plays each cue, or last played it
 };
+
+// A cue is a short sound.  A larger file would only tie up the sound thread and its memory
+// while it is read whole, and the audio server takes about this much in one write anyway.
+inline constexpr qint64 largestCue = 4 * 1024 * 1024;
 
 // The cue's built-in copy.
 [[nodiscard]] QUrl builtInSource(Cue cue);
