@@ -32,7 +32,8 @@ start_server()
         -L "module-native-protocol-unix socket=$work/runtime/native" "$@" \
         >"$work/server.log" 2>&1 &
     server_pid=$!
-    for _ in $(seq 100); do
+    # Bounded generously: a loaded machine may take seconds to bring a server up.
+    for _ in $(seq 400); do
         [ -S "$work/runtime/native" ] && pactl info >/dev/null 2>&1 && return
         sleep 0.05
     done
@@ -59,7 +60,7 @@ rm -rf "$work/game" && mkdir "$work/game"
 late_pid=$!
 await()
 {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         grep -q "$1" "$work/late.log" && return
         kill -0 "$late_pid" 2>/dev/null || break
         sleep 0.05
