@@ -96,7 +96,8 @@ void MainWindow::connectControls()
 void MainWindow::open()
 {
     showCentred();
-    handler (&Game::start)();
+    game_.start();
+    sync();
 }
 
 void MainWindow::prepareSoundsAfterFirstFrame()
@@ -144,7 +145,8 @@ void MainWindow::quit()
 
 void MainWindow::showPlayers()
 {
-    handler (&Game::showPlayOptions)();
+    game_.showPlayOptions();
+    sync();
     widgets_.playOptionsOkay->setFocus(Qt::OtherFocusReason);
 }
 
@@ -160,9 +162,12 @@ void MainWindow::playCue(Cue cue)
     cues_.play(cue);
 }
 
-QRegion MainWindow::movingArea() const
+QRegion MainWindow::movingArea(Moving what) const
 {
-    QRegion area(widgets_.cup->geometry());
+    if (what == Moving::Cup) {
+        return widgets_.cup->geometry();
+    }
+    QRegion area;
     for (const BoardImage* die : widgets_.die) {
         if (die->isVisible()) {
             area += die->geometry();
@@ -173,9 +178,9 @@ QRegion MainWindow::movingArea() const
 
 void MainWindow::frame(Moving what)
 {
-    QRegion changed = movingArea();
+    QRegion changed = movingArea(what);
     sync();
-    changed += movingArea();
+    changed += movingArea(what);
     // Painted now, while the handler still runs; a click made meanwhile waits its turn.
     boardArea_->repaint(changed);
     const auto pause = what == Moving::Cup ? hooks_.shakePause : hooks_.throwPause;

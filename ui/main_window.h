@@ -71,8 +71,8 @@ class MainWindow : public QMainWindow, private Host {
         };
     }
     void sync();
-    // Where the cup and the dice on the board are now.
-    [[nodiscard]] QRegion movingArea() const;
+    // Where the cup, or the dice on the board, are now.
+    [[nodiscard]] QRegion movingArea(Moving what) const;
 
     // The menu commands.
     void quit();
