@@ -36,3 +36,9 @@ set_tests_properties(menuLaunchStartsTheGameInThePlayersDataDirectory PROPERTIES
 add_test(NAME installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
          COMMAND bash ${quintor_packaging_src}/end_process_test.sh)
 set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm PROPERTIES TIMEOUT 60)
+
+# `make clean` where a killed install check left mounts below a build directory.
+add_test(NAME makeCleanUndoesMountsBelowBuildDirectoriesFirst
+         COMMAND bash ${quintor_packaging_src}/clean_test.sh ${PROJECT_SOURCE_DIR}/Makefile
+                 ${CMAKE_CURRENT_BINARY_DIR}/clean-scratch)
+set_tests_properties(makeCleanUndoesMountsBelowBuildDirectoriesFirst PROPERTIES TIMEOUT 60)
