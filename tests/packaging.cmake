@@ -3,6 +3,13 @@
 set(quintor_packaging_src ${PROJECT_SOURCE_DIR}/packaging)
 find_program(QUINTOR_DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(QUINTOR_APPSTREAMCLI appstreamcli)
+# The Makefile's set-up installs both; a plain build says which checks it leaves out.
+if(NOT QUINTOR_DESKTOP_FILE_VALIDATE)
+    message(STATUS "desktop-file-validate not found (desktop-file-utils): the menu entry goes unvalidated")
+endif()
+if(NOT QUINTOR_APPSTREAMCLI)
+    message(STATUS "appstreamcli not found (appstream): the metainfo goes unvalidated")
+endif()
 
 if(QUINTOR_DESKTOP_FILE_VALIDATE)
     add_test(NAME desktopEntryPassesDesktopFileValidate
