@@ -7,10 +7,10 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 
 PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
-            qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
+            qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 libxcb1-dev \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one \
-            pulseaudio pulseaudio-utils
+            pulseaudio pulseaudio-utils desktop-file-utils appstream
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 DESKTOP_PACKAGES := xvfb openbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
@@ -122,5 +122,10 @@ check-install: setup
 	$(MAKE) package
 	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
 
+# A check killed half-way can leave proc, dev or sys mounted in a fresh root below a build
+# directory: those are undone first, deepest first, and rm keeps to one file system.
 clean:
-	rm -rf $(BUILD) build-*
+	@findmnt -ln -o TARGET | awk -v b="$(abspath $(BUILD))" -v p="$(CURDIR)/build-" \
+	    'index($$0, b "/") == 1 || $$0 == b || index($$0, p) == 1' | sort -r | \
+	    while IFS= read -r dir; do $(SUDO) umount -l "$$dir" || exit 1; done
+	rm -rf --one-file-system $(BUILD) build-*

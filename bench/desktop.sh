@@ -5,6 +5,7 @@
 # no X server can be started.
 #   bench/desktop.sh BUILD_DIR [SCREENSHOT.png]
 set -euo pipefail
+. "$(dirname "$0")/../tests/xvfb.sh"
 
 build=$(realpath "${1:?usage: bench/desktop.sh BUILD_DIR [SCREENSHOT.png]}")
 shot=${2:-}
@@ -19,9 +20,11 @@ done
 
 work=$(mktemp -d)
 pids=()
+xvfb_pid=
 cleanup()
 {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,15 +32,8 @@ mkdir -m 700 "$work/runtime" "$work/game"
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 unset PULSE_SERVER
 
-width=1280 height=1024
-Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-if [ ! -s "$work/display" ]; then
-    echo "desktop.sh: SKIPPED, no X server could be started"
-    exit 0
-fi
-export DISPLAY=:$(cat "$work/display")
+width=$xvfb_width height=$xvfb_height
+start_xvfb skip
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do

@@ -12,6 +12,7 @@
 # uses; without it, the install checks run in an empty root that only dpkg manages.
 set -euo pipefail
 . "$(dirname "$0")/../tests/xvfb.sh"
+. "$(dirname "$0")/end_process.sh"
 
 build=$(realpath "${1:?usage: packaging/check_deb.sh DEB_BUILD_DIR}")
 [ "$(id -u)" = 0 ] || { echo "check_deb: needs root, for the fresh root and dpkg" >&2; exit 1; }
@@ -108,8 +109,7 @@ check_running_in()
     fi
     [ "$(readlink "/proc/$pid/cwd")" = "$expected" ] ||
         fail "$what: runs in '$(readlink "/proc/$pid/cwd")', not '$expected'"
-    kill "$pid"
-    while [ -d "/proc/$pid" ]; do sleep 0.1; done
+    end_process "$pid"
 }
 
 step "menu launch under Xvfb with gio, from a scratch home"

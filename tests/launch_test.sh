@@ -118,6 +118,17 @@ launch 022
 [ ! -e "$data/scores.dat" ] || fail "the old table was mixed into the one there"
 [ "$(cat "$data/names.dat")" = '"cy"' ] || fail "the names there were replaced"
 
+# A carry-over killed between its two renames leaves the names alone, a copy of the old ones:
+# the next start completes the pair from the home directory.
+new_case carry-over-interrupted
+old_table
+data="$home/.local/share/org.orvelgames.Quintor"
+mkdir -p -- "$data"
+cp -p -- "$home/names.dat" "$data/names.dat"
+launch 022
+same_file "$home/scores.dat" "$data/scores.dat"
+same_file "$home/names.dat" "$data/names.dat"
+
 # A regular file where the directory should be: it cannot be made, even by root.
 new_case data-directory-cannot-be-made
 printf 'not a directory\n' >"$home/blocked"

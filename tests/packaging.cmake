@@ -3,6 +3,13 @@
 set(quintor_packaging_src ${PROJECT_SOURCE_DIR}/packaging)
 find_program(QUINTOR_DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(QUINTOR_APPSTREAMCLI appstreamcli)
+# The Makefile's set-up installs both; a plain build says which checks it leaves out.
+if(NOT QUINTOR_DESKTOP_FILE_VALIDATE)
+    message(STATUS "desktop-file-validate not found (desktop-file-utils): the menu entry goes unvalidated")
+endif()
+if(NOT QUINTOR_APPSTREAMCLI)
+    message(STATUS "appstreamcli not found (appstream): the metainfo goes unvalidated")
+endif()
 
 if(QUINTOR_DESKTOP_FILE_VALIDATE)
     add_test(NAME desktopEntryPassesDesktopFileValidate
@@ -31,3 +38,14 @@ add_test(NAME menuLaunchStartsTheGameInThePlayersDataDirectory
          COMMAND sh ${PROJECT_SOURCE_DIR}/tests/launch_test.sh
                  ${quintor_packaging_src}/quintor-launch ${CMAKE_CURRENT_BINARY_DIR}/launch-scratch)
 set_tests_properties(menuLaunchStartsTheGameInThePlayersDataDirectory PROPERTIES TIMEOUT 60)
+
+# The install check's way of ending the game it started, on a zombie and on a game deaf to TERM.
+add_test(NAME installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
+         COMMAND bash ${quintor_packaging_src}/end_process_test.sh)
+set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm PROPERTIES TIMEOUT 60)
+
+# `make clean` where a killed install check left mounts below a build directory.
+add_test(NAME makeCleanUndoesMountsBelowBuildDirectoriesFirst
+         COMMAND bash ${quintor_packaging_src}/clean_test.sh ${PROJECT_SOURCE_DIR}/Makefile
+                 ${CMAKE_CURRENT_BINARY_DIR}/clean-scratch)
+set_tests_properties(makeCleanUndoesMountsBelowBuildDirectoriesFirst PROPERTIES TIMEOUT 60)

@@ -1,15 +1,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that show the game on a real X server.  start_xvfb starts a server of
-# its own, keeping its files in $work, leaves its process id in xvfb_pid for the caller to end,
-# and exports its DISPLAY.
+# its own, with a screen of xvfb_width by xvfb_height, keeping its files in $work, leaves its
+# process id in xvfb_pid for the caller to end, and exports its DISPLAY.  A server that does not
+# start ends the caller: with its log and status 1, or with "skip" as the argument, with a line
+# saying SKIPPED and status 0, for checks that only run where an X server can.
+xvfb_width=1280
+xvfb_height=1024
 start_xvfb()
 {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${xvfb_width}x${xvfb_height}x24" -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
         sleep 0.05
     done
-    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+    if [ ! -s "$work/display" ]; then
+        if [ "${1:-}" = skip ]; then
+            echo "$(basename "$0"): SKIPPED, no X server could be started"
+            exit 0
+        fi
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
     export DISPLAY=:$(cat "$work/display")
 }
