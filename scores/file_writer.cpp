@@ -22,15 +22,19 @@ constexpr std::string_view letters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t drawnLetters = 6;
 
+// A player may keep files of their own beside the table, such as ".scores.dat.backup", and
+// every name the writer draws is removed as a leftover by the next save: so the drawn part
+// follows a marker no player would type.
 std::string hiddenPrefix(std::string_view target)
 {
     std::string prefix = ".";
     prefix += target;
-    prefix += '.';
+    prefix += ".quintor-";
     return prefix;
 }
 
-// ".scores.dat.XXXXXX": hidden, beside its file, and never the name of anything the game reads.
+// ".scores.dat.quintor-XXXXXX": hidden, beside its file, and never the name of anything the
+// game reads.
 std::string hiddenName(std::string_view target)
 {
     // Two copies of the game may save into one directory at once, so the pid goes into the

@@ -26,8 +26,8 @@ class FileWriter {
   public:
     virtual ~FileWriter() = default;
 
-    // A new hidden file beside `target` (".scores.dat.XXXXXX") holding `bytes`, synced to
-    // disk.  Its name, or nothing, and then no file is left behind.
+    // A new hidden file beside `target` (".scores.dat.quintor-XXXXXX") holding `bytes`,
+    // synced to disk.  Its name, or nothing, and then no file is left behind.
     [[nodiscard]] virtual std::optional<std::string>
     writeTemporary(const ScoreDirectory& dir, std::string_view target, std::string_view bytes);
 

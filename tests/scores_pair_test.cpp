@@ -92,10 +92,21 @@ TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFi
 
 TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOfThePlayers)
 {
-    const std::set<std::string> leftovers = {".scores.dat.Ab12Cd", ".names.dat.zzzzzz",
-                                             ".table.commit.QQ00QQ"};
-    const std::set<std::string> players = {".scores.dat.bak", "scores.dat~", ".names.dat.1234567",
-                                           ".names.dat.abc-de", "notes.txt"};
+    const std::set<std::string> leftovers = {
+        ".scores.dat.quintor-Ab12Cd", ".names.dat.quintor-zzzzzz", ".table.commit.quintor-QQ00QQ"};
+    // A name of the writer's old pattern (six letters or digits after the file's name) is left
+    // alone too: it cannot be told from a player's ".scores.dat.backup".
+    const std::set<std::string> players = {".scores.dat.bak",
+                                           "scores.dat~",
+                                           ".names.dat.1234567",
+                                           ".names.dat.abc-de",
+                                           "notes.txt",
+                                           ".scores.dat.backup",
+                                           ".names.dat.backup",
+                                           ".scores.dat.Ab12Cd",
+                                           ".table.commit.QQ00QQ",
+                                           ".scores.dat.quintor-Ab12C",
+                                           ".names.dat.quintor-abc-de"};
     for (const auto& name : leftovers) {
         put(dir / name, "7,7,7,7,7\r\n");
     }
@@ -104,7 +115,7 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
     }
     // A leftover may also be a second name of the scores file itself.
     put(dir / "scores.dat", oldScores);
-    std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.k33p0d");
+    std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.quintor-k33p0d");
 
     HighScores table(dir);
     ASSERT_TRUE(table.updateTable(95, "N"));
