@@ -52,6 +52,9 @@ Record readRecord(const ScoreDirectory& dir)
     case StoredFile::State::whole:
         break;
     case StoredFile::State::cut:
+        // Longer than any record a save writes: not the game's, so never rolled forward, and
+        // dropped like any other foreign record rather than blocking every save after it.
+        return {Found::foreign, {}};
     case StoredFile::State::unreadable:
         return {Found::unreadable, {}};
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -138,6 +139,48 @@ TEST_F(TogetherTest, aForeignRecordNamingOtherFilesIsDroppedAndNothingIsPutInPla
     EXPECT_EQ(table.places().scores[0], "100");
     EXPECT_EQ(contents(dir / "notes.txt"), "mine\n");
     EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "notes.txt", "scores.dat"}));
+}
+
+TEST_F(TogetherTest, aRecordTooLongToBeTheGamesIsDroppedAndNeverBlocksTheSavesAfterIt)
+{
+    // Both new files of a save waiting under the writer's own names, as a record names them:
+    // rolled forward, their table would show.
+    const std::array<std::string, 2> waiting = {".scores.dat.quintor-Ab12Cd",
+                                                ".names.dat.quintor-Ab12Cd"};
+    const auto recordOfTheWaitingPair = [&] {
+        std::string record;
+        for (const std::string& name : waiting) {
+            struct stat status {};
+            ::stat((dir / name).c_str(), &status);
+            record += name + ' ' + std::to_string(status.st_ino) + '\n';
+        }
+        return record;
+    };
+    struct LongRecord {
+        std::string story;
+        bool namesThePair;
+        std::string junk;
+    };
+    const std::vector<LongRecord> records = {
+        {"junk", false, std::string(600, 'x')},
+        {"the waiting pair, then more lines than a save writes", true, std::string(600, '\n')},
+    };
+    for (const auto& [story, namesThePair, junk] : records) {
+        SCOPED_TRACE(story);
+        putOldTable(dir);
+        put(dir / waiting[0], "1,1,1,1,1\r\n");
+        put(dir / waiting[1], "\"W\",\"W\",\"W\",\"W\",\"W\"\r\n");
+        put(dir / ".table.commit",
+            (namesThePair ? recordOfTheWaitingPair() : std::string{}) + junk);
+
+        for (const int save : {1, 2}) {
+            SCOPED_TRACE("save " + std::to_string(save));
+            HighScores table(dir);
+            ASSERT_TRUE(table.updateTable(0, "later"));
+            EXPECT_EQ(table.places(), testing::oldPlaces);
+            EXPECT_EQ(entries(dir), onlyTheTable);
+        }
+    }
 }
 
 } // namespace
