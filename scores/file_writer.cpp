@@ -109,7 +109,7 @@ std::optional<std::string> FileWriter::writeTemporary(const ScoreDirectory& dir,
             return {};
         }
         takeModeOf(dir, target, file.fd());
-        const bool written = writeAll(file.fd(), bytes) && ::fsync(file.fd()) == 0;
+        const bool written = writeAll(file.fd(), bytes) && syncFile(file.fd());
         if (file.close() && written) {
             return name;
         }
@@ -153,6 +153,11 @@ void FileWriter::remove(const ScoreDirectory& dir, std::string_view name)
 void FileWriter::sync(const ScoreDirectory& dir)
 {
     ::fsync(dir.fd());
+}
+
+bool FileWriter::syncFile(int fd)
+{
+    return ::fsync(fd) == 0;
 }
 
 } // namespace quintor

@@ -20,7 +20,8 @@ struct Previous {
 };
 
 // The file operations a save is made of.  Each is virtual so that a test can make any single
-// step fail the way a full disk or a vanished file would; the game uses them as they are.
+// step fail the way a full disk or a vanished file would, or leave out the syncs where only
+// kills are tested; the game uses them as they are.
 // Every name is a bare name inside the directory.
 class FileWriter {
   public:
@@ -44,6 +45,9 @@ class FileWriter {
 
     // Makes the renames durable.
     virtual void sync(const ScoreDirectory& dir);
+
+    // Makes the bytes of a new file durable; false when the disk did not take them.
+    [[nodiscard]] virtual bool syncFile(int fd);
 };
 
 } // namespace quintor
