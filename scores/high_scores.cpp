@@ -9,10 +9,23 @@
 
 namespace quintor {
 
-HighScores::HighScores(ScoreDirectory directory)
-    : directory_(std::move(directory)), writer_(ownWriter_)
+namespace {
+
+// The game's writer holds nothing of its own, so one serves every table.
+FileWriter& gameWriter()
+{
+    static FileWriter writer;
+    return writer;
+}
+
+} // namespace
+
+HighScores::HighScores(ScoreDirectory directory, FileWriter& writer)
+    : directory_(std::move(directory)), writer_(writer)
 {
 }
+
+HighScores::HighScores(ScoreDirectory directory) : HighScores(std::move(directory), gameWriter()) {}
 
 HighScores::HighScores(const std::filesystem::path& directory)
     : HighScores(ScoreDirectory(directory))
@@ -20,7 +33,7 @@ HighScores::HighScores(const std::filesystem::path& directory)
 }
 
 HighScores::HighScores(const std::filesystem::path& directory, FileWriter& writer)
-    : directory_(directory), writer_(writer)
+    : HighScores(ScoreDirectory(directory), writer)
 {
 }
 

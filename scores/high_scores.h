@@ -32,8 +32,9 @@ class HighScores : public HighScoreSide {
     [[nodiscard]] const HighScoreTable& table() const { return table_; }
 
   private:
+    HighScores(ScoreDirectory directory, FileWriter& writer);
+
     ScoreDirectory directory_;
-    FileWriter ownWriter_;
     FileWriter& writer_;
     HighScoreTable table_;
 };
