@@ -20,26 +20,31 @@ FileWriter& gameWriter()
 
 } // namespace
 
-HighScores::HighScores(ScoreDirectory directory, FileWriter& writer)
-    : directory_(std::move(directory)), writer_(writer)
+HighScores::HighScores(ScoreDirectory directory, FileWriter& writer,
+                       std::chrono::milliseconds patience)
+    : directory_(std::move(directory)), writer_(writer), patience_(patience)
 {
 }
 
-HighScores::HighScores(ScoreDirectory directory) : HighScores(std::move(directory), gameWriter()) {}
+HighScores::HighScores(ScoreDirectory directory)
+    : HighScores(std::move(directory), gameWriter(), lockPatience)
+{
+}
 
 HighScores::HighScores(const std::filesystem::path& directory)
     : HighScores(ScoreDirectory(directory))
 {
 }
 
-HighScores::HighScores(const std::filesystem::path& directory, FileWriter& writer)
-    : HighScores(ScoreDirectory(directory), writer)
+HighScores::HighScores(const std::filesystem::path& directory, FileWriter& writer,
+                       std::chrono::milliseconds patience)
+    : HighScores(ScoreDirectory(directory), writer, patience)
 {
 }
 
 void HighScores::loadTable()
 {
-    table_ = withStored(std::move(table_), readTable(directory_, writer_));
+    table_ = withStored(std::move(table_), readTable(directory_, writer_, patience_));
 }
 
 bool HighScores::updateTable(int total, const std::optional<std::string>& name)
@@ -49,7 +54,7 @@ bool HighScores::updateTable(int total, const std::optional<std::string>& name)
     Rewritten rewritten = rewriteTable(
         directory_,
         [&](HighScoreTable stored) { return asWritten(enterGame(std::move(stored), total, name)); },
-        writer_);
+        writer_, patience_);
     table_ = std::move(rewritten.table);
     return rewritten.saved;
 }

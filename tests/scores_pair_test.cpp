@@ -3,6 +3,7 @@
 #include "scores_stored_table.h"
 
 #include <array>
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -48,7 +49,11 @@ TEST_F(TogetherTest, copiesOfTheGameFinishingAtTheSameInstantAllEnterTheTable)
                     ::close(start[1]);
                     char none = 0;
                     [[maybe_unused]] const ssize_t released = ::read(start[0], &none, 1);
-                    HighScores table(dir);
+                    // Far longer than the game waits: on a loaded machine the copies ahead of
+                    // this one may take seconds, and what is tested is an entry lost in the
+                    // race, not how long a copy waits.
+                    FileWriter writer;
+                    HighScores table(dir, writer, std::chrono::seconds(30));
                     ::_exit(table.updateTable(10 + copy, "copy " + std::to_string(copy)) ? 0 : 1);
                 }
                 children.push_back(child);
@@ -81,7 +86,9 @@ TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFi
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
 
-    HighScores table(dir);
+    // However long it waits, the other copy never lets go.
+    FileWriter writer;
+    HighScores table(dir, writer, std::chrono::milliseconds(50));
     EXPECT_FALSE(table.updateTable(95, "N"));
     EXPECT_EQ(table.places().names[1], "N");
     ::close(other);
