@@ -120,7 +120,7 @@ bool recordCommit(const ScoreDirectory& dir, FileWriter& writer, const PairNames
         }
         recorded.inodes[i] = *inode;
     }
-    const auto written = writer.writeTemporary(dir, commitTarget, recordText(recorded));
+    const auto written = writer.writeTemporary(dir, commitRecordStem, recordText(recorded));
     if (!written) {
         return false;
     }
@@ -189,7 +189,7 @@ void removeLeftovers(const ScoreDirectory& dir, FileWriter& writer)
 {
     for (const std::string& name : dir.names()) {
         if (isHiddenName(name, scoresFile) || isHiddenName(name, namesFile) ||
-            isHiddenName(name, commitTarget)) {
+            isHiddenName(name, commitRecordStem)) {
             writer.remove(dir, name);
         }
     }
