@@ -11,6 +11,10 @@ namespace quintor {
 
 // Whether `name` is one the writer draws for `target`: a temporary or a kept old file.
 [[nodiscard]] bool isHiddenName(std::string_view name, std::string_view target);
+// Whether `name` is one an earlier version of the game drew (six letters or digits straight
+// after ".scores.dat."): a player's own ".scores.dat.backup" looks the same, so such a name
+// is never taken for a leftover, only from the record of an interrupted save.
+[[nodiscard]] bool isEarlierHiddenName(std::string_view name, std::string_view target);
 
 // What stood under a file's name before a save replaced it, so that a failed save can put it
 // back.

@@ -71,9 +71,10 @@ Record readRecord(const ScoreDirectory& dir)
         ino_t inode = 0;
         const auto [last, error] =
             std::from_chars(number.data(), number.data() + number.size(), inode);
-        // Only the writer's own hidden names are ever put in place of a table file.
+        // Only the writer's own hidden names are ever put in place of a table file; those of
+        // an earlier version too, so that its interrupted save is finished, not left half done.
         if (error != std::errc{} || last != number.data() + number.size() ||
-            !isHiddenName(name, tableFiles[i])) {
+            !(isHiddenName(name, tableFiles[i]) || isEarlierHiddenName(name, tableFiles[i]))) {
             return {Found::foreign, {}};
         }
         record.recorded.temporaries[i] = std::string(name);

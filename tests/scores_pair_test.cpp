@@ -148,6 +148,25 @@ TEST_F(TogetherTest, aForeignRecordNamingOtherFilesIsDroppedAndNothingIsPutInPla
     EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "notes.txt", "scores.dat"}));
 }
 
+TEST_F(TogetherTest, aSaveOfAnEarlierVersionStoppedBetweenItsRenamesIsFinished)
+{
+    // Its names had no marker.  The new scores file is in place, the new names file waits.
+    putOldTable(dir);
+    put(dir / "scores.dat", "100,95,90,80,70\r\n");
+    put(dir / ".names.dat.Ab12Cd", "\"A\",\"N\",\"B\",\"C\",\"D\"\r\n");
+    struct stat scores {};
+    struct stat names {};
+    ::stat((dir / "scores.dat").c_str(), &scores);
+    ::stat((dir / ".names.dat.Ab12Cd").c_str(), &names);
+    put(dir / ".table.commit", ".scores.dat.Ab12Cd " + std::to_string(scores.st_ino) +
+                                   "\n.names.dat.Ab12Cd " + std::to_string(names.st_ino) + "\n");
+
+    HighScores table(dir);
+    table.loadTable();
+    EXPECT_EQ(table.places(), testing::newPlaces);
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
 TEST_F(TogetherTest, aRecordTooLongToBeTheGamesIsDroppedAndNeverBlocksTheSavesAfterIt)
 {
     // Both new files of a save waiting under the writer's own names, as a record names them:
