@@ -22,15 +22,33 @@ constexpr std::string_view letters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t drawnLetters = 6;
 
-std::string hiddenPrefix(std::string_view target)
+// A player may keep files of their own beside the table, such as ".scores.dat.backup", and
+// every name the writer draws is removed as a leftover by the next save: so the drawn part
+// follows a marker no player would type.
+constexpr std::string_view marker = "quintor-";
+// Earlier versions of the game put none.
+constexpr std::string_view earlierMarker;
+
+std::string hiddenPrefix(std::string_view target, std::string_view marked = marker)
 {
     std::string prefix = ".";
     prefix += target;
     prefix += '.';
+    prefix += marked;
     return prefix;
 }
 
-// ".scores.dat.XXXXXX": hidden, beside its file, and never the name of anything the game reads.
+bool isDrawnAfter(std::string_view name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + drawnLetters || name.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    name.remove_prefix(prefix.size());
+    return name.find_first_not_of(letters) == std::string_view::npos;
+}
+
+// ".scores.dat.quintor-XXXXXX": hidden, beside its file, and never the name of anything the
+// game reads.
 std::string hiddenName(std::string_view target)
 {
     // Two copies of the game may save into one directory at once, so the pid goes into the
@@ -80,12 +98,12 @@ void takeModeOf(const ScoreDirectory& dir, std::string_view target, int fd)
 
 bool isHiddenName(std::string_view name, std::string_view target)
 {
-    const std::string prefix = hiddenPrefix(target);
-    if (name.size() != prefix.size() + drawnLetters || name.substr(0, prefix.size()) != prefix) {
-        return false;
-    }
-    name.remove_prefix(prefix.size());
-    return name.find_first_not_of(letters) == std::string_view::npos;
+    return isDrawnAfter(name, hiddenPrefix(target));
+}
+
+bool isEarlierHiddenName(std::string_view name, std::string_view target)
+{
+    return isDrawnAfter(name, hiddenPrefix(target, earlierMarker));
 }
 
 std::optional<std::string> FileWriter::writeTemporary(const ScoreDirectory& dir,
@@ -105,7 +123,7 @@ std::optional<std::string> FileWriter::writeTemporary(const ScoreDirectory& dir,
             return {};
         }
         takeModeOf(dir, target, file.fd());
-        const bool written = writeAll(file.fd(), bytes) && ::fsync(file.fd()) == 0;
+        const bool written = writeAll(file.fd(), bytes) && syncFile(file.fd());
         if (file.close() && written) {
             return name;
         }
@@ -149,6 +167,11 @@ void FileWriter::remove(const ScoreDirectory& dir, std::string_view name)
 void FileWriter::sync(const ScoreDirectory& dir)
 {
     ::fsync(dir.fd());
+}
+
+bool FileWriter::syncFile(int fd)
+{
+    return ::fsync(fd) == 0;
 }
 
 } // namespace quintor

@@ -9,8 +9,25 @@
 
 namespace quintor {
 
+namespace {
+
+// The game's writer holds nothing of its own, so one serves every table.
+FileWriter& gameWriter()
+{
+    static FileWriter writer;
+    return writer;
+}
+
+} // namespace
+
+HighScores::HighScores(ScoreDirectory directory, FileWriter& writer,
+                       std::chrono::milliseconds patience)
+    : directory_(std::move(directory)), writer_(writer), patience_(patience)
+{
+}
+
 HighScores::HighScores(ScoreDirectory directory)
-    : directory_(std::move(directory)), writer_(ownWriter_)
+    : HighScores(std::move(directory), gameWriter(), lockPatience)
 {
 }
 
@@ -19,14 +36,15 @@ HighScores::HighScores(const std::filesystem::path& directory)
 {
 }
 
-HighScores::HighScores(const std::filesystem::path& directory, FileWriter& writer)
-    : directory_(directory), writer_(writer)
+HighScores::HighScores(const std::filesystem::path& directory, FileWriter& writer,
+                       std::chrono::milliseconds patience)
+    : HighScores(ScoreDirectory(directory), writer, patience)
 {
 }
 
 void HighScores::loadTable()
 {
-    table_ = withStored(std::move(table_), readTable(directory_, writer_));
+    table_ = withStored(std::move(table_), readTable(directory_, writer_, patience_));
 }
 
 bool HighScores::updateTable(int total, const std::optional<std::string>& name)
@@ -36,7 +54,7 @@ bool HighScores::updateTable(int total, const std::optional<std::string>& name)
     Rewritten rewritten = rewriteTable(
         directory_,
         [&](HighScoreTable stored) { return asWritten(enterGame(std::move(stored), total, name)); },
-        writer_);
+        writer_, patience_);
     table_ = std::move(rewritten.table);
     return rewritten.saved;
 }

@@ -5,8 +5,10 @@
 #include "scores/file_writer.h"
 #include "scores/score_directory.h"
 #include "scores/table.h"
+#include "scores/table_lock.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +21,10 @@ class HighScores : public HighScoreSide {
   public:
     explicit HighScores(ScoreDirectory directory);
     explicit HighScores(const std::filesystem::path& directory);
-    // For tests that make a step of saving fail; `writer` must outlive this object.
-    HighScores(const std::filesystem::path& directory, FileWriter& writer);
+    // For tests that make a step of saving fail, or wait for other copies longer or shorter
+    // than the game does; `writer` must outlive this object.
+    HighScores(const std::filesystem::path& directory, FileWriter& writer,
+               std::chrono::milliseconds patience = lockPatience);
     HighScores(const HighScores&) = delete;
     HighScores& operator=(const HighScores&) = delete;
 
@@ -32,9 +36,11 @@ class HighScores : public HighScoreSide {
     [[nodiscard]] const HighScoreTable& table() const { return table_; }
 
   private:
+    HighScores(ScoreDirectory directory, FileWriter& writer, std::chrono::milliseconds patience);
+
     ScoreDirectory directory_;
-    FileWriter ownWriter_;
     FileWriter& writer_;
+    std::chrono::milliseconds patience_;
     HighScoreTable table_;
 };
 

@@ -52,6 +52,9 @@ Record readRecord(const ScoreDirectory& dir)
     case StoredFile::State::whole:
         break;
     case StoredFile::State::cut:
+        // Longer than any record a save writes: not the game's, so never rolled forward, and
+        // dropped like any other foreign record rather than blocking every save after it.
+        return {Found::foreign, {}};
     case StoredFile::State::unreadable:
         return {Found::unreadable, {}};
     }
@@ -68,9 +71,10 @@ Record readRecord(const ScoreDirectory& dir)
         ino_t inode = 0;
         const auto [last, error] =
             std::from_chars(number.data(), number.data() + number.size(), inode);
-        // Only the writer's own hidden names are ever put in place of a table file.
+        // Only the writer's own hidden names are ever put in place of a table file; those of
+        // an earlier version too, so that its interrupted save is finished, not left half done.
         if (error != std::errc{} || last != number.data() + number.size() ||
-            !isHiddenName(name, tableFiles[i])) {
+            !(isHiddenName(name, tableFiles[i]) || isEarlierHiddenName(name, tableFiles[i]))) {
             return {Found::foreign, {}};
         }
         record.recorded.temporaries[i] = std::string(name);
@@ -117,7 +121,7 @@ bool recordCommit(const ScoreDirectory& dir, FileWriter& writer, const PairNames
         }
         recorded.inodes[i] = *inode;
     }
-    const auto written = writer.writeTemporary(dir, commitTarget, recordText(recorded));
+    const auto written = writer.writeTemporary(dir, commitRecordStem, recordText(recorded));
     if (!written) {
         return false;
     }
@@ -186,7 +190,7 @@ void removeLeftovers(const ScoreDirectory& dir, FileWriter& writer)
 {
     for (const std::string& name : dir.names()) {
         if (isHiddenName(name, scoresFile) || isHiddenName(name, namesFile) ||
-            isHiddenName(name, commitTarget)) {
+            isHiddenName(name, commitRecordStem)) {
             writer.remove(dir, name);
         }
     }

@@ -19,7 +19,8 @@ using PairNames = std::array<std::string, tableFiles.size()>;
 // together: from then on they are the table, and whoever comes next finishes putting them in
 // place if the save could not.  It is written under a hidden name of its own and renamed.
 inline constexpr std::string_view commitRecord = ".table.commit";
-inline constexpr std::string_view commitTarget = "table.commit";
+// What the writer names the record's own temporaries after: ".table.commit.quintor-XXXXXX".
+inline constexpr std::string_view commitRecordStem = "table.commit";
 
 // Records the two finished temporaries, durably, before either replaces its file.
 [[nodiscard]] bool recordCommit(const ScoreDirectory& dir, FileWriter& writer,

@@ -84,12 +84,13 @@ StoredPair readPair(const ScoreDirectory& dir)
 
 } // namespace
 
-StoredPlaces readTable(const ScoreDirectory& dir, FileWriter& writer)
+StoredPlaces readTable(const ScoreDirectory& dir, FileWriter& writer,
+                       std::chrono::milliseconds patience)
 {
-    std::optional<TableLock> lock = TableLock::take(dir, TableLock::Kind::shared);
+    std::optional<TableLock> lock = TableLock::take(dir, TableLock::Kind::shared, patience);
     if (lock && commitPending(dir)) {
         lock.reset();
-        lock = TableLock::take(dir, TableLock::Kind::exclusive);
+        lock = TableLock::take(dir, TableLock::Kind::exclusive, patience);
         if (lock) {
             // Should this fail, the record still shows the reader which pair is the table.
             (void)recover(dir, writer);
@@ -100,9 +101,10 @@ StoredPlaces readTable(const ScoreDirectory& dir, FileWriter& writer)
 
 Rewritten rewriteTable(const ScoreDirectory& dir,
                        const std::function<HighScoreTable(HighScoreTable)>& change,
-                       FileWriter& writer)
+                       FileWriter& writer, std::chrono::milliseconds patience)
 {
-    const std::optional<TableLock> lock = TableLock::take(dir, TableLock::Kind::exclusive);
+    const std::optional<TableLock> lock =
+        TableLock::take(dir, TableLock::Kind::exclusive, patience);
     const bool recovered = lock && recover(dir, writer);
     if (recovered) {
         removeLeftovers(dir, writer);

@@ -29,6 +29,15 @@ using testing::putOldTable;
 
 constexpr int kills = 1000;
 
+// A killed process loses nothing it wrote (the page cache outlives it), so the kill loop leaves
+// out the syncs: where one takes milliseconds they would be most of its time.  The fault test
+// keeps them, and kills a save at each of them.
+class UnsyncedWriter : public FileWriter {
+  public:
+    void sync(const ScoreDirectory& /*dir*/) override {}
+    bool syncFile(int /*fd*/) override { return true; }
+};
+
 // The table of the n-th save: every place and name carries n, so a pair of files can be traced
 // back to the one save that wrote it, and any mixture of two saves shows.
 HighScoreTable generation(int n)
@@ -56,9 +65,9 @@ std::optional<int> generationOf(const HighScoreTable& table)
         .saved;
 }
 
-HighScoreTable loaded(const std::filesystem::path& dir)
+HighScoreTable loaded(const std::filesystem::path& dir, FileWriter& writer)
 {
-    HighScores table(dir);
+    HighScores table(dir, writer);
     table.loadTable();
     return table.table();
 }
@@ -77,7 +86,7 @@ TablePlaces shownFrom(const std::filesystem::path& dir)
         ::_exit(0); // the test died before the line above could tie this process to it
     }
     const ScoreDirectory directory(dir);
-    FileWriter writer;
+    UnsyncedWriter writer;
     for (int n = from;;) {
         if (saveGeneration(directory, n, writer)) {
             ++n;
@@ -89,7 +98,7 @@ class CrashTest : public testing::TempDirTest {};
 
 TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesTheOldPairOrTheNewOneAndNoLeftoverAfterTheNext)
 {
-    FileWriter writer;
+    UnsyncedWriter writer;
     ASSERT_TRUE(saveGeneration(ScoreDirectory(dir), 0, writer));
 
     const unsigned seed = std::random_device{}();
@@ -120,7 +129,7 @@ TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesTheOldPairOrTheNewOneAndNoLeftover
             ++killedMidSave;
         }
 
-        const std::optional<int> seen = generationOf(loaded(dir));
+        const std::optional<int> seen = generationOf(loaded(dir, writer));
         ASSERT_TRUE(seen.has_value()) << "a mixed table after kill " << kill;
         ASSERT_GE(*seen, newest) << "after kill " << kill;
         const int saved = *seen - newest;
@@ -133,7 +142,7 @@ TEST_F(CrashTest, aSaveKilledAtAnyMomentLeavesTheOldPairOrTheNewOneAndNoLeftover
         newest = *seen + 1;
         ASSERT_TRUE(saveGeneration(ScoreDirectory(dir), newest, writer));
         ASSERT_EQ(entries(dir), onlyTheTable) << "after kill " << kill;
-        ASSERT_EQ(generationOf(loaded(dir)), newest);
+        ASSERT_EQ(generationOf(loaded(dir, writer)), newest);
     }
     // Otherwise every kill came between two saves, and the pair was never tested.
     EXPECT_GT(killedMidSave, kills / 10);

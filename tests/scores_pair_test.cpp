@@ -3,11 +3,13 @@
 #include "scores_stored_table.h"
 
 #include <array>
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -47,7 +49,11 @@ TEST_F(TogetherTest, copiesOfTheGameFinishingAtTheSameInstantAllEnterTheTable)
                     ::close(start[1]);
                     char none = 0;
                     [[maybe_unused]] const ssize_t released = ::read(start[0], &none, 1);
-                    HighScores table(dir);
+                    // Far longer than the game waits: on a loaded machine the copies ahead of
+                    // this one may take seconds, and what is tested is an entry lost in the
+                    // race, not how long a copy waits.
+                    FileWriter writer;
+                    HighScores table(dir, writer, std::chrono::seconds(30));
                     ::_exit(table.updateTable(10 + copy, "copy " + std::to_string(copy)) ? 0 : 1);
                 }
                 children.push_back(child);
@@ -80,7 +86,9 @@ TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFi
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
 
-    HighScores table(dir);
+    // However long it waits, the other copy never lets go.
+    FileWriter writer;
+    HighScores table(dir, writer, std::chrono::milliseconds(50));
     EXPECT_FALSE(table.updateTable(95, "N"));
     EXPECT_EQ(table.places().names[1], "N");
     ::close(other);
@@ -92,10 +100,21 @@ TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFi
 
 TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOfThePlayers)
 {
-    const std::set<std::string> leftovers = {".scores.dat.Ab12Cd", ".names.dat.zzzzzz",
-                                             ".table.commit.QQ00QQ"};
-    const std::set<std::string> players = {".scores.dat.bak", "scores.dat~", ".names.dat.1234567",
-                                           ".names.dat.abc-de", "notes.txt"};
+    const std::set<std::string> leftovers = {
+        ".scores.dat.quintor-Ab12Cd", ".names.dat.quintor-zzzzzz", ".table.commit.quintor-QQ00QQ"};
+    // A name of the writer's old pattern (six letters or digits after the file's name) is left
+    // alone too: it cannot be told from a player's ".scores.dat.backup".
+    const std::set<std::string> players = {".scores.dat.bak",
+                                           "scores.dat~",
+                                           ".names.dat.1234567",
+                                           ".names.dat.abc-de",
+                                           "notes.txt",
+                                           ".scores.dat.backup",
+                                           ".names.dat.backup",
+                                           ".scores.dat.Ab12Cd",
+                                           ".table.commit.QQ00QQ",
+                                           ".scores.dat.quintor-Ab12C",
+                                           ".names.dat.quintor-abc-de"};
     for (const auto& name : leftovers) {
         put(dir / name, "7,7,7,7,7\r\n");
     }
@@ -104,7 +123,7 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
     }
     // A leftover may also be a second name of the scores file itself.
     put(dir / "scores.dat", oldScores);
-    std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.k33p0d");
+    std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.quintor-k33p0d");
 
     HighScores table(dir);
     ASSERT_TRUE(table.updateTable(95, "N"));
@@ -127,6 +146,67 @@ TEST_F(TogetherTest, aForeignRecordNamingOtherFilesIsDroppedAndNothingIsPutInPla
     EXPECT_EQ(table.places().scores[0], "100");
     EXPECT_EQ(contents(dir / "notes.txt"), "mine\n");
     EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "notes.txt", "scores.dat"}));
+}
+
+TEST_F(TogetherTest, aSaveOfAnEarlierVersionStoppedBetweenItsRenamesIsFinished)
+{
+    // Its names had no marker.  The new scores file is in place, the new names file waits.
+    putOldTable(dir);
+    put(dir / "scores.dat", "100,95,90,80,70\r\n");
+    put(dir / ".names.dat.Ab12Cd", "\"A\",\"N\",\"B\",\"C\",\"D\"\r\n");
+    struct stat scores {};
+    struct stat names {};
+    ::stat((dir / "scores.dat").c_str(), &scores);
+    ::stat((dir / ".names.dat.Ab12Cd").c_str(), &names);
+    put(dir / ".table.commit", ".scores.dat.Ab12Cd " + std::to_string(scores.st_ino) +
+                                   "\n.names.dat.Ab12Cd " + std::to_string(names.st_ino) + "\n");
+
+    HighScores table(dir);
+    table.loadTable();
+    EXPECT_EQ(table.places(), testing::newPlaces);
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
+TEST_F(TogetherTest, aRecordTooLongToBeTheGamesIsDroppedAndNeverBlocksTheSavesAfterIt)
+{
+    // Both new files of a save waiting under the writer's own names, as a record names them:
+    // rolled forward, their table would show.
+    const std::array<std::string, 2> waiting = {".scores.dat.quintor-Ab12Cd",
+                                                ".names.dat.quintor-Ab12Cd"};
+    const auto recordOfTheWaitingPair = [&] {
+        std::string record;
+        for (const std::string& name : waiting) {
+            struct stat status {};
+            ::stat((dir / name).c_str(), &status);
+            record += name + ' ' + std::to_string(status.st_ino) + '\n';
+        }
+        return record;
+    };
+    struct LongRecord {
+        std::string story;
+        bool namesThePair;
+        std::string junk;
+    };
+    const std::vector<LongRecord> records = {
+        {"junk", false, std::string(600, 'x')},
+        {"the waiting pair, then more lines than a save writes", true, std::string(600, '\n')},
+    };
+    for (const auto& [story, namesThePair, junk] : records) {
+        SCOPED_TRACE(story);
+        putOldTable(dir);
+        put(dir / waiting[0], "1,1,1,1,1\r\n");
+        put(dir / waiting[1], "\"W\",\"W\",\"W\",\"W\",\"W\"\r\n");
+        put(dir / ".table.commit",
+            (namesThePair ? recordOfTheWaitingPair() : std::string{}) + junk);
+
+        for (const int save : {1, 2}) {
+            SCOPED_TRACE("save " + std::to_string(save));
+            HighScores table(dir);
+            ASSERT_TRUE(table.updateTable(0, "later"));
+            EXPECT_EQ(table.places(), testing::oldPlaces);
+            EXPECT_EQ(entries(dir), onlyTheTable);
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
@@ -53,6 +54,30 @@ std::map<std::string, Entry> snapshot(const fs::path& dir)
 }
 
 const std::string fewMegabytes(3 << 20, '7');
+
+// Whether `process` sleeps inside openat(), as a writer of a FIFO does until a reader comes.
+bool sleepsInOpen(pid_t process)
+{
+    const fs::path proc = fs::path("/proc") / std::to_string(process);
+    const std::string stat = contents(proc / "stat");
+    const std::size_t command = stat.rfind(')');
+    const std::string call = contents(proc / "syscall");
+    return command != std::string::npos && stat.compare(command, 3, ") S") == 0 &&
+           call.starts_with(std::to_string(SYS_openat) + ' ');
+}
+
+// Polled, since a loaded machine may take its time to run the writer that far.
+bool comesToSleepInOpen(pid_t process)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!sleepsInOpen(process)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 struct Refusal {
     std::string story;
@@ -158,11 +183,13 @@ TEST_F(RefusingTest, aFifoNamedLikeATableFileIsNeverOpened)
         ::open((dir / "scores.dat").c_str(), O_WRONLY);
         ::_exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // until the writer waits
+    // Opened before the writer waits, the FIFO would release nobody, and the test prove nothing.
+    ASSERT_TRUE(comesToSleepInOpen(writer));
     HighScores table(dir);
     table.loadTable();
     EXPECT_FALSE(table.updateTable(95, "N"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Once released, the writer never sleeps in open() again.
+    EXPECT_TRUE(comesToSleepInOpen(writer)) << "the FIFO was opened";
     int status = 0;
     EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the FIFO was opened";
     ::kill(writer, SIGKILL);
