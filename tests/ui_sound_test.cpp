@@ -129,7 +129,7 @@ TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
     }
 }
 
-TEST_F(SoundTest, cuesNeverHoldTheGameUpWithFilesOrWithout)
+TEST_F(SoundTest, aTurnPlaysOnThroughEveryCueWithAFileAJunkFileOrNone)
 {
     writeTone(dir / "shake.wav", 440.0);
     std::ofstream(dir / "throw.wav") << "RIFF";
