@@ -118,7 +118,7 @@ const SoundCues::Choice& SoundCues::choose(Cue cue)
         choice.source.url = stamp && stamp->size <= largestCue && playableWave(local)
                                 ? QUrl::fromLocalFile(path)
                                 : builtInSource(cue);
-        ++choice.source.reading;
+        ++choice.source.version;
     }
     return choice;
 }

@@ -17,11 +17,11 @@ namespace quintor {
 
 class SoundPlayer;
 
-// What a cue plays: its source and which reading of that source, so that a file written anew
+// What a cue plays: its source and which version of it, so that a file written anew
 // under the same name is read anew.
 struct CueSource {
     QUrl url;
-    int reading = 0;
+    int version = 0;
     friend bool operator==(const CueSource&, const CueSource&) = default;
 };
 

@@ -121,8 +121,8 @@ void SoundPlayer::load(Cue cue, const CueSource& source)
 const SoundPlayer::Loaded& SoundPlayer::loaded(Cue cue, const CueSource& source)
 {
     Loaded& sound = own_[cue];
-    if (sound.reading != source.reading) {
-        sound = {source.reading, source.url, readClip(source.url)};
+    if (sound.version != source.version) {
+        sound = {source.version, source.url, readClip(source.url)};
     }
     return sound;
 }
@@ -130,7 +130,7 @@ const SoundPlayer::Loaded& SoundPlayer::loaded(Cue cue, const CueSource& source)
 const SoundPlayer::Loaded& SoundPlayer::builtIn(Cue cue)
 {
     Loaded& copy = builtIn_[cue];
-    if (copy.reading < 0) {
+    if (copy.version < 0) {
         copy = {0, builtInSource(cue), readClip(builtInSource(cue))};
     }
     return copy;

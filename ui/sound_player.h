@@ -34,7 +34,7 @@ class SoundPlayer : public QObject {
   public:
     using QObject::QObject;
 
-    // Plays the cue from `source`, read anew whenever its reading changes.
+    // Plays the cue from `source`, read anew whenever its version changes.
     void play(Cue cue, const CueSource& source);
     // Reads the cue's sound without playing it.
     void load(Cue cue, const CueSource& source);
@@ -44,7 +44,7 @@ class SoundPlayer : public QObject {
 
   private:
     struct Loaded {
-        int reading = -1;
+        int version = -1; // none read yet
         QUrl source;
         std::optional<Clip> clip;
     };
