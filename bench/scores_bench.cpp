@@ -3,13 +3,13 @@
 // the reading of the table, on the local disk and in memory, where a sync costs nothing and
 // what is left is the save's own work.
 #include "scores/high_scores.h"
+#include "scratch_dir.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace quintor {
 namespace {
@@ -19,28 +19,22 @@ class TableDir {
   public:
     explicit TableDir(const std::filesystem::path& parent)
     {
-        std::string pattern = parent / "quintor-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-            HighScores table(path_);
-            for (int total = 100; total < 105; ++total) {
-                ok_ = table.updateTable(total, "Player " + std::to_string(total));
-            }
+        try {
+            dir_.emplace(parent);
+        } catch (const std::system_error&) {
+            return;
+        }
+        HighScores table(dir_->path());
+        for (int total = 100; total < 105; ++total) {
+            ok_ = table.updateTable(total, "Player " + std::to_string(total));
         }
     }
-    ~TableDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TableDir(const TableDir&) = delete;
-    TableDir& operator=(const TableDir&) = delete;
 
     [[nodiscard]] bool ok() const { return ok_; }
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] std::filesystem::path path() const { return dir_ ? dir_->path() : ""; }
 
   private:
-    std::filesystem::path path_;
+    std::optional<testing::TempDir> dir_;
     bool ok_ = false;
 };
 
