@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/fields.h"
 #include "scores/table.h"
 #include "scores/table_text.h"
 

@@ -18,6 +18,9 @@ class HighScoreSide {
     virtual void loadTable() = 0;
     // Enters a finished game and rewrites both files; false when they could not be saved.
     [[nodiscard]] virtual bool updateTable(int total, const std::optional<std::string>& name) = 0;
+    // Whether a finished game that could not be saved yet, because another copy of the game
+    // held the table, is kept to be saved once it lets go.
+    [[nodiscard]] virtual bool waiting() const = 0;
     [[nodiscard]] virtual TablePlaces places() const = 0;
 };
 

@@ -43,7 +43,8 @@ void Game::afterScore()
     board_.blocker = true;
     if (!state_.totalEntered) {
         state_.totalEntered = true;
-        if (!table_.updateTable(state_.totalScore, state_.playerName)) {
+        // A game waiting for another copy of the game is told of only if it is never saved.
+        if (!table_.updateTable(state_.totalScore, state_.playerName) && !table_.waiting()) {
             host_.message(tableNotSaved);
         }
     }

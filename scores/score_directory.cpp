@@ -2,39 +2,53 @@
 #include "scores/score_directory.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quintor {
 
 namespace {
 
 constexpr int directoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr std::string_view letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t drawnLetters = 6;
+// Enough tries to step round any number of leftovers of earlier crashes.
+constexpr int nameAttempts = 100;
 
-enum class Read { ended, failed, limit };
-
-Read readUpTo(int fd, std::string& bytes, std::size_t limit)
+std::string hiddenPrefix(std::string_view stem)
 {
-    std::array<char, 4096> chunk{};
-    while (bytes.size() < limit) {
-        const std::size_t wanted = std::min(chunk.size(), limit - bytes.size());
-        const ssize_t got = ::read(fd, chunk.data(), wanted);
-        if (got < 0 && errno == EINTR) {
+    return "." + std::string(stem) + ".quintor-";
+}
+
+// Drawn afresh for every name, so that copies of the game saving at once, or forked from one
+// another, do not draw each other's names; O_EXCL and link() refuse a taken one all the same.
+std::string hiddenName(std::string_view stem)
+{
+    std::random_device draw;
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string name = hiddenPrefix(stem);
+    std::generate_n(std::back_inserter(name), drawnLetters, [&] { return letters[pick(draw)]; });
+    return name;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR) {
             continue;
         }
-        if (got < 0) {
-            return Read::failed;
+        if (done <= 0) {
+            return false;
         }
-        if (got == 0) {
-            return Read::ended;
-        }
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        bytes.remove_prefix(static_cast<std::size_t>(done));
     }
-    return Read::limit;
+    return true;
 }
 
 } // namespace
@@ -46,99 +60,89 @@ ScoreDirectory::ScoreDirectory(const std::filesystem::path& path)
 
 ScoreDirectory ScoreDirectory::working()
 {
-    return ScoreDirectory(UniqueFd(::open(".", directoryFlags)));
+    return ScoreDirectory(::open(".", directoryFlags));
 }
 
-std::optional<struct stat> ScoreDirectory::look(std::string_view name) const
+ScoreDirectory::~ScoreDirectory()
 {
-    struct stat status {};
-    if (!isOpen() ||
-        ::fstatat(fd(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (isOpen()) {
+        ::close(fd_);
+    }
+}
+
+ScoreDirectory::ScoreDirectory(ScoreDirectory&& other) noexcept : fd_(std::exchange(other.fd_, -1))
+{
+}
+
+bool isHiddenName(std::string_view name, std::string_view stem)
+{
+    const std::string prefix = hiddenPrefix(stem);
+    return name.size() == prefix.size() + drawnLetters && name.starts_with(prefix) &&
+           name.find_first_not_of(letters, prefix.size()) == std::string_view::npos;
+}
+
+FileWriter& FileWriter::standard()
+{
+    static FileWriter writer;
+    return writer;
+}
+
+std::optional<std::string> FileWriter::writeTemporary(const ScoreDirectory& dir,
+                                                      std::string_view stem, std::string_view bytes,
+                                                      std::optional<mode_t> mode)
+{
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        std::string name = hiddenName(stem);
+        // Not mkstemp, so that the umask gives the file its usual mode, as a plain open would.
+        const int file = ::openat(dir.fd(), name.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file < 0 && errno == EEXIST) {
+            continue;
+        }
+        const bool written = file >= 0 && (!mode || ::fchmod(file, *mode) == 0) &&
+                             writeAll(file, bytes) && syncFile(file);
+        if (file >= 0 && ::close(file) == 0 && written) {
+            return name;
+        }
+        ::unlinkat(dir.fd(), name.c_str(), 0);
         return {};
     }
-    return status;
+    return {};
 }
 
-StoredFile ScoreDirectory::read(std::string_view name, std::size_t limit) const
+Previous FileWriter::keep(const ScoreDirectory& dir, std::string_view target)
 {
-    using State = StoredFile::State;
-    if (!isOpen()) {
-        return {};
-    }
-    const std::string bare(name);
-    struct stat named {};
-    if (::fstatat(fd(), bare.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-        return {errno == ENOENT ? State::absent : State::unreadable, {}};
-    }
-    if (S_ISLNK(named.st_mode)) {
-        return {};
-    }
-    if (!S_ISREG(named.st_mode)) {
-        return {State::unreadable, {}};
-    }
-    const UniqueFd file(
-        ::openat(fd(), bare.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened {};
-    if (!file.isOpen() || ::fstat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-        return {State::unreadable, {}};
-    }
-    StoredFile stored{State::whole, {}};
-    switch (readUpTo(file.fd(), stored.bytes, limit)) {
-    case Read::ended:
-        return stored;
-    case Read::failed:
-        return {State::unreadable, {}};
-    case Read::limit:
-        break;
-    }
-    // Exactly `limit` bytes long is still whole; one byte more shows the file was cut.
-    std::string more;
-    switch (readUpTo(file.fd(), more, 1)) {
-    case Read::ended:
-        return stored;
-    case Read::failed:
-        return {State::unreadable, {}};
-    case Read::limit:
-        stored.state = State::cut;
-        return stored;
-    }
-    return stored;
-}
-
-bool ScoreDirectory::mayWrite(std::string_view name) const
-{
-    // A file without any write bit was frozen on purpose, and stays so also for a player
-    // whom the system would let write it all the same.
-    const auto status = look(name);
-    return status && (status->st_mode & 0222) != 0 &&
-           ::faccessat(fd(), std::string(name).c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) ==
-               0;
-}
-
-std::vector<std::string> ScoreDirectory::names() const
-{
-    std::vector<std::string> found;
-    if (!isOpen()) {
-        return found;
-    }
-    // The listing needs a descriptor of its own: closedir closes the one it was given.
-    const int listing = ::openat(fd(), ".", directoryFlags);
-    if (listing < 0) {
-        return found;
-    }
-    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::fdopendir(listing), ::closedir);
-    if (!stream) {
-        ::close(listing);
-        return found;
-    }
-    while (const dirent* entry = ::readdir(stream.get())) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName != "." && entryName != "..") {
-            found.emplace_back(entryName);
+    const std::string old(target);
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        std::string name = hiddenName(target);
+        if (::linkat(dir.fd(), old.c_str(), dir.fd(), name.c_str(), 0) == 0) {
+            return {.existed = true, .keptAs = std::move(name)};
+        }
+        if (errno != EEXIST) {
+            return {.existed = errno != ENOENT, .keptAs = {}};
         }
     }
-    return found;
+    return {};
+}
+
+bool FileWriter::replace(const ScoreDirectory& dir, std::string_view from, std::string_view to)
+{
+    return ::renameat(dir.fd(), std::string(from).c_str(), dir.fd(), std::string(to).c_str()) == 0;
+}
+
+void FileWriter::remove(const ScoreDirectory& dir, std::string_view name)
+{
+    ::unlinkat(dir.fd(), std::string(name).c_str(), 0);
+}
+
+void FileWriter::sync(const ScoreDirectory& dir)
+{
+    ::fsync(dir.fd());
+}
+
+bool FileWriter::syncFile(int fd)
+{
+    return ::fsync(fd) == 0;
 }
 
 } // namespace quintor

@@ -1,63 +1,69 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scores/unique_fd.h"
-
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <vector>
+#include <sys/types.h>
 
 namespace quintor {
-
-// What stands under a table file's name.
-struct StoredFile {
-    enum class State {
-        absent,     // no file, or a symbolic link, which is never followed out of the directory
-        whole,      // a regular file, read to its end
-        cut,        // a regular file longer than the limit: `bytes` holds its beginning
-        unreadable, // there, but not read: no permission, an I/O error, or not a regular file
-    };
-    State state = State::absent;
-    std::string bytes;
-};
 
 // The directory of the table files, held open so that every name is looked up in it and
 // nowhere else, even if its path is moved, replaced by a link or deleted while the game runs.
 class ScoreDirectory {
   public:
-    explicit ScoreDirectory(const std::filesystem::path& path);
+    // Not explicit: wherever a table wants its directory, a path will do.
+    ScoreDirectory(const std::filesystem::path& path);
     // The directory the game was started in, also when it has been deleted since (saving
     // there then fails like in any directory that cannot be written).
     [[nodiscard]] static ScoreDirectory working();
+    ~ScoreDirectory();
+    ScoreDirectory(ScoreDirectory&& other) noexcept;
+    ScoreDirectory& operator=(ScoreDirectory&&) = delete;
 
-    [[nodiscard]] bool isOpen() const { return fd_.isOpen(); }
-    [[nodiscard]] int fd() const { return fd_.fd(); }
-
-    // At most `limit` bytes of the regular file directly in this directory.  The name is
-    // looked at before anything is opened, so a device or a FIFO is never opened (opening a
-    // FIFO would release whoever waits to write into it), and what is opened must be that
-    // same regular file.
-    [[nodiscard]] StoredFile read(std::string_view name, std::size_t limit) const;
-
-    // The name itself, not followed; nothing when it is missing or cannot be looked at.
-    [[nodiscard]] std::optional<struct stat> look(std::string_view name) const;
-
-    // Whether the player may write the file under `name`: a table file made read-only is not
-    // to be replaced, although the directory would let a rename through.  A file with no
-    // write bit at all counts as read-only also for root.
-    [[nodiscard]] bool mayWrite(std::string_view name) const;
-
-    // Every name in the directory; empty when it cannot be listed.
-    [[nodiscard]] std::vector<std::string> names() const;
+    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+    [[nodiscard]] int fd() const { return fd_; }
 
   private:
-    explicit ScoreDirectory(UniqueFd fd) : fd_(std::move(fd)) {}
+    explicit ScoreDirectory(int fd) : fd_(fd) {}
+    int fd_;
+};
 
-    UniqueFd fd_;
+// Whether `name` is one the writer draws beside `stem`: ".scores.dat.quintor-XXXXXX".  The
+// marker keeps a player's own ".scores.dat.backup" from ever being taken for a leftover.
+[[nodiscard]] bool isHiddenName(std::string_view name, std::string_view stem);
+
+// What stood under a file's name before a save replaced it.
+struct Previous {
+    bool existed = true;
+    std::optional<std::string> keptAs; // a second, hidden name for the old file
+};
+
+// The file operations a save is made of, each on a bare name inside the directory.  Each is
+// virtual so that a test can make one step fail the way a full disk or a vanished file would,
+// or leave out the syncs where only kills are tested; the game uses them as they are.
+class FileWriter {
+  public:
+    virtual ~FileWriter() = default;
+    [[nodiscard]] static FileWriter& standard();
+
+    // A new hidden file beside `stem` holding `bytes`, synced, with the permission bits
+    // `mode` where given and the umask's otherwise.  Its name, or nothing and no file.
+    [[nodiscard]] virtual std::optional<std::string> writeTemporary(const ScoreDirectory& dir,
+                                                                    std::string_view stem,
+                                                                    std::string_view bytes,
+                                                                    std::optional<mode_t> mode);
+    // Gives the file under `target` a second hidden name (a hard link, not a copy).
+    [[nodiscard]] virtual Previous keep(const ScoreDirectory& dir, std::string_view target);
+    // Atomically puts `from` in the place of `to`; a link under `to` is replaced, not followed.
+    [[nodiscard]] virtual bool replace(const ScoreDirectory& dir, std::string_view from,
+                                       std::string_view to);
+    virtual void remove(const ScoreDirectory& dir, std::string_view name);
+    // Makes the names made and renamed so far durable.
+    virtual void sync(const ScoreDirectory& dir);
+    // Makes the bytes of a new file durable; false when the disk did not take them.
+    [[nodiscard]] virtual bool syncFile(int fd);
 };
 
 } // namespace quintor

@@ -205,9 +205,11 @@ class RecordingTable : public HighScoreSide {
         entries.push_back({total, name});
         return saves;
     }
+    [[nodiscard]] bool waiting() const override { return waits; }
     [[nodiscard]] TablePlaces places() const override { return stored; }
 
     bool saves = true;
+    bool waits = false;
     TablePlaces stored{{"Ann", "Bob", "", "Dee", "Eve"}, {"250", "201", "180", "", "7"}};
     std::vector<Entry> entries;
 

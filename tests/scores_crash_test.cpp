@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/file_writer.h"
 #include "scores/high_scores.h"
-#include "scores/table_files.h"
 #include "scores_player.h"
 #include "scores_stored_table.h"
 #include "temp_dir.h"
@@ -155,11 +153,12 @@ class StoppingWriter : public FileWriter {
 
     explicit StoppingWriter(int stopAt) : stopAt_(stopAt) {}
 
-    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view target,
-                                              std::string_view bytes) override
+    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view stem,
+                                              std::string_view bytes,
+                                              std::optional<mode_t> mode) override
     {
         step();
-        return FileWriter::writeTemporary(dir, target, bytes);
+        return FileWriter::writeTemporary(dir, stem, bytes, mode);
     }
     Previous keep(const ScoreDirectory& dir, std::string_view target) override
     {
@@ -264,6 +263,38 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
     // Every step of a save was stopped once: two temporaries, the kept old file, the record
     // and both renames at the least.
     EXPECT_GT(stopAt, 6);
+}
+
+TEST_F(StoppedSaveTest, aCarryOverStoppedAtAnyStepLeavesNoTableOrTheWholeOldOne)
+{
+    const testing::TempDir old;
+    testing::putOldTable(old.path());
+    for (int stopAt = 0;; ++stopAt) {
+        SCOPED_TRACE("stopped at call " + std::to_string(stopAt));
+        for (const std::string& name : entries(dir)) {
+            std::filesystem::remove(dir / name);
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StoppingWriter writer(stopAt);
+            ::_exit(carryOver(ScoreDirectory(dir), ScoreDirectory(old.path()), writer) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const TablePlaces afterwards = shownFrom(dir);
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(afterwards, oldPlaces);
+            EXPECT_EQ(entries(dir), onlyTheTable);
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), StoppingWriter::stopped);
+        EXPECT_TRUE(afterwards == oldPlaces || afterwards == TablePlaces{});
+        HighScores next(dir);
+        ASSERT_TRUE(next.updateTable(1, "later"));
+        EXPECT_EQ(entries(dir), onlyTheTable);
+    }
 }
 
 } // namespace

@@ -81,21 +81,57 @@ TEST_F(TogetherTest, copiesOfTheGameFinishingAtTheSameInstantAllEnterTheTable)
 TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFiles)
 {
     putOldTable(dir);
-    // Another copy of the game, stuck in the middle of its save.
-    const int other = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    testing::OtherCopy other(dir);
 
     // However long it waits, the other copy never lets go.
     FileWriter writer;
     HighScores table(dir, writer, std::chrono::milliseconds(50));
     EXPECT_FALSE(table.updateTable(95, "N"));
     EXPECT_EQ(table.places().names[1], "N");
-    ::close(other);
+    other.letGo();
 
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
     EXPECT_EQ(contents(dir / "names.dat"), oldNames);
     EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
+TEST_F(TogetherTest, gamesFinishedWhileAnotherCopyHoldsTheTableAreSavedOnceItLetsGo)
+{
+    putOldTable(dir);
+    testing::OtherCopy other(dir);
+    FileWriter writer;
+    HighScores table(dir, writer, std::chrono::milliseconds(50));
+    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_TRUE(table.waiting());
+    EXPECT_FALSE(table.saveWaiting());
+    EXPECT_FALSE(table.updateTable(85, "M"));
+    // What the files hold is what is shown as stored.
+    HighScores reader(dir, writer, std::chrono::milliseconds(50));
+    reader.loadTable();
+    EXPECT_EQ(reader.places(), testing::oldPlaces);
+    EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
+
+    other.letGo();
+    EXPECT_TRUE(table.saveWaiting());
+    EXPECT_FALSE(table.waiting());
+    EXPECT_EQ(contents(dir / "scores.dat"), "100,95,90,85,80\r\n");
+    EXPECT_EQ(contents(dir / "names.dat"), "\"A\",\"N\",\"B\",\"M\",\"C\"\r\n");
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
+TEST_F(TogetherTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
+{
+    putOldTable(dir);
+    testing::OtherCopy other(dir);
+    FileWriter writer;
+    HighScores table(dir, writer, std::chrono::milliseconds(50));
+    EXPECT_FALSE(table.updateTable(95, "N"));
+    ::chmod((dir / "scores.dat").c_str(), 0444);
+    other.letGo();
+
+    EXPECT_FALSE(table.saveWaiting());
+    EXPECT_FALSE(table.waiting());
+    EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
 }
 
 TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOfThePlayers)
@@ -135,36 +171,49 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
     }
 }
 
-TEST_F(TogetherTest, aForeignRecordNamingOtherFilesIsDroppedAndNothingIsPutInPlace)
+TEST_F(TogetherTest, aRecordTheGameDidNotWriteIsNeverRolledForward)
 {
-    putOldTable(dir);
-    put(dir / "notes.txt", "mine\n");
-    put(dir / ".table.commit", "notes.txt 1\nnotes.txt 1\n");
+    const testing::TempDir elsewhere;
+    struct Foreign {
+        std::string story;
+        std::array<std::string, 2> named;
+    };
+    // Each record names files that hold another table, made to look as a save's would, and
+    // stands both under the game's own name for a record and under the plain one.
+    const std::vector<Foreign> records = {
+        {"a record naming other files", {"notes.txt", "notes.txt"}},
+        {"a record naming the player's own backups", {".scores.dat.backup", ".names.dat.backup"}},
+        {"a record naming hard links to files outside the directory",
+         {".scores.dat.quintor-L1nked", ".names.dat.quintor-L1nked"}},
+    };
+    for (const Foreign& foreign : records) {
+        SCOPED_TRACE(foreign.story);
+        putOldTable(dir);
+        for (const std::string& name : foreign.named) {
+            if (name.find("L1nked") != std::string::npos) {
+                put(elsewhere.path() / name, "1,1,1,1,1\r\n");
+                std::filesystem::create_hard_link(elsewhere.path() / name, dir / name);
+            } else {
+                put(dir / name, "1,1,1,1,1\r\n");
+            }
+        }
+        for (const char* record : {".table.commit", ".table.commit.quintor-Ab12Cd"}) {
+            put(dir / record, testing::recordNaming(dir, foreign.named));
+        }
 
-    HighScores table(dir);
-    table.loadTable();
-    EXPECT_EQ(table.places().scores[0], "100");
-    EXPECT_EQ(contents(dir / "notes.txt"), "mine\n");
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "notes.txt", "scores.dat"}));
-}
-
-TEST_F(TogetherTest, aSaveOfAnEarlierVersionStoppedBetweenItsRenamesIsFinished)
-{
-    // Its names had no marker.  The new scores file is in place, the new names file waits.
-    putOldTable(dir);
-    put(dir / "scores.dat", "100,95,90,80,70\r\n");
-    put(dir / ".names.dat.Ab12Cd", "\"A\",\"N\",\"B\",\"C\",\"D\"\r\n");
-    struct stat scores {};
-    struct stat names {};
-    ::stat((dir / "scores.dat").c_str(), &scores);
-    ::stat((dir / ".names.dat.Ab12Cd").c_str(), &names);
-    put(dir / ".table.commit", ".scores.dat.Ab12Cd " + std::to_string(scores.st_ino) +
-                                   "\n.names.dat.Ab12Cd " + std::to_string(names.st_ino) + "\n");
-
-    HighScores table(dir);
-    table.loadTable();
-    EXPECT_EQ(table.places(), testing::newPlaces);
-    EXPECT_EQ(entries(dir), onlyTheTable);
+        HighScores table(dir);
+        table.loadTable();
+        EXPECT_EQ(table.places(), testing::oldPlaces);
+        ASSERT_TRUE(table.updateTable(95, "N"));
+        EXPECT_EQ(table.places(), testing::newPlaces);
+        for (const std::string& name : foreign.named) {
+            if (name.find("L1nked") != std::string::npos) {
+                EXPECT_EQ(contents(elsewhere.path() / name), "1,1,1,1,1\r\n");
+            } else {
+                EXPECT_EQ(contents(dir / name), "1,1,1,1,1\r\n");
+            }
+        }
+    }
 }
 
 TEST_F(TogetherTest, aRecordTooLongToBeTheGamesIsDroppedAndNeverBlocksTheSavesAfterIt)
@@ -173,15 +222,6 @@ TEST_F(TogetherTest, aRecordTooLongToBeTheGamesIsDroppedAndNeverBlocksTheSavesAf
     // rolled forward, their table would show.
     const std::array<std::string, 2> waiting = {".scores.dat.quintor-Ab12Cd",
                                                 ".names.dat.quintor-Ab12Cd"};
-    const auto recordOfTheWaitingPair = [&] {
-        std::string record;
-        for (const std::string& name : waiting) {
-            struct stat status {};
-            ::stat((dir / name).c_str(), &status);
-            record += name + ' ' + std::to_string(status.st_ino) + '\n';
-        }
-        return record;
-    };
     struct LongRecord {
         std::string story;
         bool namesThePair;
@@ -196,8 +236,8 @@ TEST_F(TogetherTest, aRecordTooLongToBeTheGamesIsDroppedAndNeverBlocksTheSavesAf
         putOldTable(dir);
         put(dir / waiting[0], "1,1,1,1,1\r\n");
         put(dir / waiting[1], "\"W\",\"W\",\"W\",\"W\",\"W\"\r\n");
-        put(dir / ".table.commit",
-            (namesThePair ? recordOfTheWaitingPair() : std::string{}) + junk);
+        put(dir / ".table.commit.quintor-Ab12Cd",
+            (namesThePair ? testing::recordNaming(dir, waiting) : std::string{}) + junk);
 
         for (const int save : {1, 2}) {
             SCOPED_TRACE("save " + std::to_string(save));

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
-#include "scores/table_files.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +19,9 @@ struct BadFiles {
     std::optional<std::string> scores; // nothing: the file does not exist
     std::optional<std::string> names;
     TablePlaces shown;
+    // A pair in which a file ends before its fifth field while the other holds entries is
+    // what a cut file leaves: saving over it would make the loss permanent.
+    bool replaced = true;
 };
 
 const std::string fewMegabytes(3 << 20, '7');
@@ -34,7 +36,8 @@ TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
         {"three fields",
          "1,2,3\r\n",
          "\"a\",\"b\",\"c\"\r\n",
-         {.names = {"a", "b", "c", "", ""}, .scores = {"1", "2", "3", "", ""}}},
+         {.names = {"a", "b", "c", "", ""}, .scores = {"1", "2", "3", "", ""}},
+         false},
         {"junk",
          "hello,world!,#,,%%\r\n",
          "hello,world!,#,,%%\r\n",
@@ -42,16 +45,19 @@ TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
         {"a 40-digit number",
          "1234567890123456789012345678901234567890,5\r\n",
          "\"A\",\"B\"\r\n",
-         {.names = {"A", "B", "", "", ""}, .scores = {"", "5", "", "", ""}}},
+         {.names = {"A", "B", "", "", ""}, .scores = {"", "5", "", "", ""}},
+         false},
         {"a stray quote",
          "10,\"20,30\r\n40,50\r\n",
          "\"Ann,Bob\r\n",
-         {.names = {"Ann,Bob  ", "", "", "", ""}, .scores = {"10", "", "", "", ""}}},
+         {.names = {"Ann,Bob  ", "", "", "", ""}, .scores = {"10", "", "", "", ""}},
+         false},
         {"binary bytes",
          std::string("\0\x01\xff,7,\x80\x81", 9),
          std::string("\0\x01\xff,7", 5),
          {.names = {std::string("\0\x01\xff", 3), "7", "", "", ""},
-          .scores = {"", "7", "", "", ""}}},
+          .scores = {"", "7", "", "", ""}},
+         false},
         {"a few megabytes after the fifth name",
          std::nullopt,
          "\"A\",\"B\",\"C\",\"D\",\"E\"," + fewMegabytes,
@@ -76,6 +82,12 @@ TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
         table.loadTable();
         EXPECT_EQ(table.places(), files.shown);
 
+        if (!files.replaced) {
+            EXPECT_FALSE(table.updateTable(0, std::nullopt));
+            EXPECT_EQ(contents(dir / "scores.dat"), *files.scores);
+            EXPECT_EQ(contents(dir / "names.dat"), *files.names);
+            continue;
+        }
         ASSERT_TRUE(table.updateTable(0, std::nullopt));
         HighScores reread(dir);
         reread.loadTable();
@@ -93,11 +105,12 @@ TEST_F(BadFilesTest, aLinkNamedLikeATableFileIsNeitherReadNorWrittenThrough)
     HighScores table(dir);
     table.loadTable();
     EXPECT_EQ(table.places().scores[0], "");
-    ASSERT_TRUE(table.updateTable(12, "Ann"));
+    // The link may be the player's own way of keeping the table elsewhere: it is left for the
+    // player to mend, as an unreadable file is.
+    EXPECT_FALSE(table.updateTable(12, "Ann"));
 
     EXPECT_EQ(contents(outside / "elsewhere.dat"), "999,999,999,999,999\r\n");
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "scores.dat"));
-    EXPECT_EQ(contents(dir / "scores.dat"), "12,0,0,0,0\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "scores.dat"));
 }
 
 TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)

@@ -4,6 +4,7 @@
 #include "scores_stored_table.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -106,7 +107,30 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
     const auto mode = [](const char* name, mode_t bits) {
         return [=](const fs::path& dir) { ::chmod((dir / name).c_str(), bits); };
     };
+    const auto link = [](const char* name, fs::path target) {
+        return [=](const fs::path& dir) {
+            fs::remove(dir / name);
+            fs::create_symlink(target.is_absolute() ? target : dir / target, dir / name);
+        };
+    };
+    const auto cut = [](const char* name, const char* bytes) {
+        return [=](const fs::path& dir) { put(dir / name, bytes); };
+    };
+    const testing::TempDir elsewhere;
+    put(elsewhere.path() / "other.dat", "999,999,999,999,999\r\n");
     const std::vector<Refusal> refusals = {
+        {"a scores file that is a link to a file elsewhere",
+         link("scores.dat", elsewhere.path() / "other.dat")},
+        {"a names file that is a link to a file elsewhere",
+         link("names.dat", elsewhere.path() / "other.dat")},
+        {"a scores file that is a dangling link", link("scores.dat", "gone.dat")},
+        {"a names file that is a link to /dev/zero", link("names.dat", "/dev/zero")},
+        {"a scores file cut in its third field beside five names", cut("scores.dat", "100,90,8")},
+        {"an empty scores file beside five names", cut("scores.dat", "")},
+        {"a names file cut inside its third name beside five scores",
+         cut("names.dat", "\"A\",\"B\",\"Cy")},
+        {"a names file cut inside its last name beside five scores",
+         cut("names.dat", "\"A\",\"B\",\"C\",\"D\",\"Ed")},
         {"a scores file nobody may read", mode("scores.dat", 0)},
         {"a names file nobody may read", mode("names.dat", 0)},
         {"a scores file the player made read-only", mode("scores.dat", 0444)},
@@ -155,6 +179,46 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
         EXPECT_EQ(testing::asPlayer([this] { return HighScores(dir).updateTable(5, "M") ? 1 : 0; }),
                   0);
         EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
+TEST_F(RefusingTest, anotherUsersSaveInASharedStickyDirectoryNeverStandsInForThePlayersTable)
+{
+    if (!testing::runsAsRoot()) {
+        GTEST_SKIP() << "files of a second user can only be made by root";
+    }
+    constexpr uid_t otherUser = testing::playerId - 1;
+    ::chown(dir.c_str(), 0, 0);
+    ::chmod(dir.c_str(), 01777);
+    putPlayersTable();
+    // Another user's save, interrupted before its renames, as it would be left in /tmp.
+    const std::array<std::string, 2> theirs = {".scores.dat.quintor-0ther1",
+                                               ".names.dat.quintor-0ther1"};
+    put(dir / theirs[0], "1,1,1,1,1\r\n");
+    put(dir / theirs[1], "\"X\",\"X\",\"X\",\"X\",\"X\"\r\n");
+    for (const char* name : {".table.commit", ".table.commit.quintor-0ther1"}) {
+        put(dir / name, testing::recordNaming(dir, theirs));
+    }
+    for (const auto& item : fs::directory_iterator(dir)) {
+        if (item.path().filename().string().starts_with(".")) {
+            ::lchown(item.path().c_str(), otherUser, otherUser);
+        }
+    }
+    const auto before = snapshot(dir);
+
+    const int result = testing::asPlayer([this] {
+        HighScores table(dir);
+        table.loadTable();
+        const bool ownTable = table.places() == testing::oldPlaces;
+        const bool saved = table.updateTable(95, "N") && table.places() == testing::newPlaces;
+        return ownTable && saved ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    const auto after = snapshot(dir);
+    for (const auto& [name, entry] : before) {
+        if (name.starts_with(".")) {
+            EXPECT_EQ(after.at(name), entry) << name;
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/file_writer.h"
 #include "scores/high_scores.h"
-#include "scores/table_files.h"
 #include "scores_player.h"
 #include "scores_stored_table.h"
 
@@ -33,14 +31,16 @@ class FailingWriter : public FileWriter {
   public:
     explicit FailingWriter(Step failing) : failing_(failing) {}
 
-    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view target,
-                                              std::string_view bytes) override
+    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view stem,
+                                              std::string_view bytes,
+                                              std::optional<mode_t> mode) override
     {
-        if ((target == "scores.dat" && failing_ == Step::firstTemporary) ||
-            (target == "names.dat" && failing_ == Step::secondTemporary)) {
+        if ((stem == "scores.dat" && failing_ == Step::firstTemporary) ||
+            (stem == "names.dat" && failing_ == Step::secondTemporary) ||
+            (stem == "table.commit" && failing_ == Step::record)) {
             return {};
         }
-        return FileWriter::writeTemporary(dir, target, bytes);
+        return FileWriter::writeTemporary(dir, stem, bytes, mode);
     }
     Previous keep(const ScoreDirectory& dir, std::string_view target) override
     {
@@ -51,8 +51,7 @@ class FailingWriter : public FileWriter {
     }
     bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
     {
-        if ((to == ".table.commit" && failing_ == Step::record) ||
-            (to == "scores.dat" && failing_ == Step::firstRename) ||
+        if ((to == "scores.dat" && failing_ == Step::firstRename) ||
             (to == "names.dat" && failing_ == Step::secondRename)) {
             return false;
         }
@@ -66,10 +65,11 @@ class FailingWriter : public FileWriter {
 // The real writer, noting the hidden names it chose.
 class NameRecorder : public FileWriter {
   public:
-    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view target,
-                                              std::string_view bytes) override
+    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view stem,
+                                              std::string_view bytes,
+                                              std::optional<mode_t> mode) override
     {
-        auto name = FileWriter::writeTemporary(dir, target, bytes);
+        auto name = FileWriter::writeTemporary(dir, stem, bytes, mode);
         if (name) {
             names.push_back(*name);
         }

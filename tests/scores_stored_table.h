@@ -4,9 +4,15 @@
 #include "game/board.h"
 #include "temp_dir.h"
 
+#include <array>
+#include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quintor::testing {
 
@@ -30,6 +36,44 @@ inline void putOldTable(const std::filesystem::path& dir)
     }
     put(dir / "scores.dat", oldScores);
     put(dir / "names.dat", oldNames);
+}
+
+// Another copy of the game in the middle of a save, holding the table until it lets go.
+class OtherCopy {
+  public:
+    explicit OtherCopy(const std::filesystem::path& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~OtherCopy() { letGo(); }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+
+    void letGo()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+// A record of an interrupted save, as the game writes one: each of `names` with the inode of
+// what stands under that name now.
+inline std::string recordNaming(const std::filesystem::path& dir,
+                                const std::array<std::string, 2>& names)
+{
+    std::string record;
+    for (const std::string& name : names) {
+        struct stat status {};
+        ::stat((dir / name).c_str(), &status);
+        record += name + ' ' + std::to_string(status.st_ino) + '\n';
+    }
+    return record;
 }
 
 } // namespace quintor::testing

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/host.h"
+#include "scores_stored_table.h"
 #include "ui_window.h"
 
 #include <QLineEdit>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -93,6 +95,38 @@ TEST_F(WholeGameTest, aTableThatCannotBeSavedIsToldInAMessageAndStillShown)
     EXPECT_TRUE(control(QStringLiteral("highscores"))->isVisible());
     EXPECT_EQ(caption(QStringLiteral("scores(0)")), QString::number(total));
     EXPECT_EQ(caption(QStringLiteral("high(0)")), QStringLiteral("Player 1"));
+}
+
+TEST_F(WholeGameTest, aGameFinishedWhileAnotherCopyHoldsTheTableIsSavedOnceItLetsGo)
+{
+    confirmPlayOptions();
+    OtherCopy other(dir);
+    const int total = playWholeGame();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "scores.dat"));
+    EXPECT_EQ(caption(QStringLiteral("scores(0)")), QString::number(total));
+
+    other.letGo();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(dir / "scores.dat") &&
+           std::chrono::steady_clock::now() < deadline) {
+        QTest::qWait(20);
+    }
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WholeGameTest, aGameStillWaitingForTheTableWhenThePlayerQuitsIsTold)
+{
+    confirmPlayOptions();
+    const OtherCopy other(dir);
+    playWholeGame();
+    EXPECT_TRUE(messages.empty());
+    trigger(QStringLiteral("mnu_quit"));
+    ASSERT_EQ(messages.size(), 2U);
+    EXPECT_EQ(messages[1], QStringLiteral("The high-score table could not be saved."));
+    EXPECT_EQ(quits, 1);
 }
 
 } // namespace

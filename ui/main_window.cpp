@@ -34,6 +34,10 @@ MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory
         box.exec();
     };
     hooks_.quit = [] { QCoreApplication::exit(0); };
+    // Often enough that a game waiting for the table is saved moments after it frees.
+    saveRetry_.setInterval(std::chrono::milliseconds(100));
+    connect(&saveRetry_, &QTimer::timeout, this,
+            [this] { saveWaitingGames(std::chrono::milliseconds(0), false); });
     setObjectName(QStringLiteral("Quintor1"));
     setWindowTitle(qtText(layout::caption));
     setupMenus();
@@ -135,11 +139,36 @@ void MainWindow::showCentred()
 void MainWindow::sync()
 {
     showBoard(game_.board(), widgets_);
+    if (table_.waiting() && !saveRetry_.isActive()) {
+        saveRetry_.start();
+    }
+}
+
+void MainWindow::saveWaitingGames(std::chrono::milliseconds patience, bool leaving)
+{
+    if (!table_.waiting()) {
+        return;
+    }
+    const bool saved = table_.saveWaiting(patience);
+    if (!saved && table_.waiting() && !leaving) {
+        return; // the other copy holds the table still: tried again at the next tick
+    }
+    saveRetry_.stop();
+    if (!saved) {
+        hooks_.message(qtText(tableNotSaved));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveWaitingGames(lockPatience, true);
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::quit()
 {
     hooks_.message(QStringLiteral("Thanks for playing!"));
+    saveWaitingGames(lockPatience, true);
     hooks_.quit();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/sound_cues.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -74,6 +75,12 @@ class MainWindow : public QMainWindow, private Host {
     // Where the cup, or the dice on the board, are now.
     [[nodiscard]] QRegion movingArea(Moving what) const;
 
+    // Saves the finished games that waited for another copy of the game to let go of the
+    // table, and tells the player only when they cannot be saved: refused, or (once
+    // `leaving`) still waiting when the game ends.
+    void saveWaitingGames(std::chrono::milliseconds patience, bool leaving);
+    void closeEvent(QCloseEvent* event) override;
+
     // The menu commands.
     void quit();
     void showPlayers();
@@ -91,6 +98,7 @@ class MainWindow : public QMainWindow, private Host {
     SoundCues cues_;
     BoardArea* boardArea_ = nullptr;
     BoardWidgets widgets_;
+    QTimer saveRetry_;
 };
 
 } // namespace quintor
