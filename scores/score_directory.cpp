@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -25,11 +27,18 @@ std::string hiddenPrefix(std::string_view stem)
     return "." + std::string(stem) + ".quintor-";
 }
 
-// Drawn afresh for every name, so that copies of the game saving at once, or forked from one
-// another, do not draw each other's names; O_EXCL and link() refuse a taken one all the same.
+// Copies of the game saving at once must not draw each other's names, so every process seeds
+// its own draw, a forked one too; O_EXCL and link() refuse a taken name all the same.
 std::string hiddenName(std::string_view stem)
 {
-    std::random_device draw;
+    static pid_t seededIn = 0;
+    static std::mt19937_64 draw;
+    if (const pid_t self = ::getpid(); self != seededIn) {
+        draw.seed(std::random_device{}() ^ static_cast<std::uint64_t>(self) ^
+                  static_cast<std::uint64_t>(
+                      std::chrono::steady_clock::now().time_since_epoch().count()));
+        seededIn = self;
+    }
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
     std::string name = hiddenPrefix(stem);
     std::generate_n(std::back_inserter(name), drawnLetters, [&] { return letters[pick(draw)]; });
