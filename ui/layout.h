@@ -3,6 +3,7 @@
 
 #include "game/board.h"
 #include "game/rows.h"
+#include "ui/bound.h"
 #include "ui/design.h"
 
 #include <array>
@@ -10,7 +11,6 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <variant>
 
 // Every control of the board: where it starts (in twips, from its container's top-left),
 // what it says and how, and what lies above what.  The controls the game moves (the cup, the
@@ -22,6 +22,38 @@ namespace quintor::layout {
 
 inline constexpr std::string_view caption = "Orvel's Quintor";
 inline constexpr Size innerArea{7290, 6135}; // below the menu bar
+
+// ---- The menu bar ------------------------------------------------------------------------
+
+// There are no shortcuts and no access letters: every title is used exactly as it stands.
+struct MenuEntry {
+    std::string_view title;
+    std::string_view name;
+};
+
+inline constexpr MenuEntry fileMenu{"File", "mnu_file"};
+inline constexpr MenuEntry quitCommand{"Quit", "mnu_quit"};
+inline constexpr MenuEntry restartCommand{"Restart", "mnu_restart"};
+inline constexpr MenuEntry scoresCommand{"Scores", "mnu_scores"};
+inline constexpr MenuEntry oopsMenu{"Oops!", "mnu_oops"};
+inline constexpr MenuEntry undoScoreCommand{"I checked the wrong score.", "mnu_undoscore"};
+inline constexpr MenuEntry undoDiceCommand{"Give me my dice back!", "mnu_undodice"};
+inline constexpr MenuEntry optionsMenu{"Options", "mnu_options"};
+inline constexpr MenuEntry playersCommand{"Players", "mnu_players"};
+inline constexpr MenuEntry aboutCommand{"About", "mnu_about"}; // on the bar itself
+inline constexpr MenuEntry helpMenu{"Help", "mnu_help"};
+inline constexpr MenuEntry overviewCommand{"Brief Overview", "mnu_overview"};
+inline constexpr MenuEntry howToPlayCommand{"How to Play", "mnu_howplay"};
+
+// ---- Message boxes -----------------------------------------------------------------------
+
+// The game's own messages are in game/messages.h; these are the window's.
+inline constexpr std::string_view messageButton = "OK";
+inline constexpr std::string_view thanksForPlaying = "Thanks for playing!";
+inline constexpr std::string_view overview =
+    "Orvel's Quintor is freeware.  You are welcome to copy it and share it with your friends.  "
+    "If it brings you a smile, the note at the top left of the board tells how to help, and the "
+    "address on its right is where to write.";
 
 // ---- Controls ----------------------------------------------------------------------------
 
@@ -41,52 +73,6 @@ enum class Kind {
 };
 
 enum class Align { Left, Centre };
-
-// ---- Bindings ----------------------------------------------------------------------------
-
-// Which of the board's widgets a control is kept as: the controls the game changes and the ones
-// the player works.  Each kind of binding has a type of its own, so that a die's number
-// (1..5, as the game counts its dice) and a place of the table (0..4 from the top, as the
-// panel's control arrays count) can never be taken one for the other.
-struct Cup {
-    friend constexpr bool operator==(Cup, Cup) = default;
-};
-struct DieNumber {
-    std::size_t number; // 1..diceCount
-    friend constexpr bool operator==(DieNumber, DieNumber) = default;
-};
-// A score box is bound by its Row and a panel by its PanelId.
-struct Total {
-    friend constexpr bool operator==(Total, Total) = default;
-};
-struct BoardCover {
-    friend constexpr bool operator==(BoardCover, BoardCover) = default;
-};
-struct PlaceName {
-    std::size_t place; // 0..storedPlaces - 1
-    friend constexpr bool operator==(PlaceName, PlaceName) = default;
-};
-struct PlaceScore {
-    std::size_t place; // 0..storedPlaces - 1
-    friend constexpr bool operator==(PlaceScore, PlaceScore) = default;
-};
-struct PanelButton { // each panel has one, and it closes the panel
-    PanelId panel;
-    friend constexpr bool operator==(PanelButton, PanelButton) = default;
-};
-struct NameBox {
-    friend constexpr bool operator==(NameBox, NameBox) = default;
-};
-struct NameCaption {
-    friend constexpr bool operator==(NameCaption, NameCaption) = default;
-};
-struct OnePlayer {
-    friend constexpr bool operator==(OnePlayer, OnePlayer) = default;
-};
-
-// No binding: a control that only stands where the layout puts it.
-using Bound = std::variant<std::monostate, Cup, DieNumber, Row, Total, PanelId, BoardCover,
-                           PlaceName, PlaceScore, PanelButton, NameBox, NameCaption, OnePlayer>;
 
 struct Control {
     std::string_view name;

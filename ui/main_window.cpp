@@ -141,7 +141,7 @@ void MainWindow::sync()
 
 void MainWindow::quit()
 {
-    hooks_.message(QStringLiteral("Thanks for playing!"));
+    hooks_.message(qtText(layout::thanksForPlaying));
     hooks_.quit();
 }
 
