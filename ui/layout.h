@@ -87,6 +87,9 @@ struct Control {
     Picture picture = Picture::None;
     bool shownAtStart = true;
     Bound bound{};
+    // What a screen reader calls the control where it has no caption or its caption says too
+    // little; otherwise the caption.
+    std::string_view spoken{};
 };
 
 [[nodiscard]] constexpr int rowTop(Row row)
@@ -142,19 +145,27 @@ struct Control {
             .shownAtStart = false};
 }
 
+// What a control of a panel may have besides its caption.
+struct Details {
+    Bound bound{};
+    Font font = Font::Main;
+    Align align = Align::Left;
+    std::string_view spoken{};
+};
+
 // A control of a panel with a caption of its own.
 [[nodiscard]] constexpr Control inPanel(std::string_view name, Kind kind, PanelId panel, Rect rect,
-                                        std::string_view text, Bound bound = {},
-                                        Font font = Font::Main, Align align = Align::Left)
+                                        std::string_view text, Details details = {})
 {
     return {.name = name,
             .kind = kind,
             .container = panel,
             .rect = rect,
             .text = text,
-            .font = font,
-            .align = align,
-            .bound = bound};
+            .font = details.font,
+            .align = details.align,
+            .bound = details.bound,
+            .spoken = details.spoken};
 }
 
 [[nodiscard]] constexpr Control emblem(std::string_view name, int left, int top)
@@ -163,7 +174,8 @@ struct Control {
             .kind = Kind::Image,
             .container = PanelId::About,
             .rect = {left, top, 480, 480},
-            .picture = Picture::Emblem};
+            .picture = Picture::Emblem,
+            .spoken = "Emblem"};
 }
 
 // A line of the High Scores panel: a place's name or its score.
@@ -254,12 +266,17 @@ inline constexpr std::array controls{
     Control{.name = "Scorecard",
             .kind = Kind::Image,
             .rect = {3960, 0, 3360, 6210},
-            .picture = Picture::Scorecard},
-    Control{.name = "cup", .kind = Kind::Image, .picture = Picture::Cup, .bound = Cup{}},
+            .picture = Picture::Scorecard,
+            .spoken = "Scorecard"},
+    Control{.name = "cup",
+            .kind = Kind::Image,
+            .picture = Picture::Cup,
+            .bound = Cup{},
+            .spoken = "Cup"},
 
     // How to play.
     inPanel("Command3D2", Kind::Command, PanelId::HowToPlay, {1800, 4440, 2775, 495}, "Game on !",
-            PanelButton{PanelId::HowToPlay}, Font::Heading),
+            {.bound = PanelButton{PanelId::HowToPlay}, .font = Font::Heading}),
     Control{.name = "Shape1",
             .kind = Kind::Shape,
             .container = PanelId::HowToPlay,
@@ -274,28 +291,28 @@ inline constexpr std::array controls{
 
     // About.
     inPanel("Command2", Kind::Command, PanelId::About, {960, 2520, 1335, 255}, "Okay",
-            PanelButton{PanelId::About}),
+            {.bound = PanelButton{PanelId::About}, .spoken = "About: Okay"}),
     emblem("Image4", 1200, 1800),
     emblem("Image3", 1200, 1320),
     emblem("Image2", 1680, 1320),
     emblem("Image1", 1680, 1800),
-    inPanel("Label17", Kind::Label, PanelId::About, {960, 960, 1455, 255}, "Ver. 1.00", {},
-            Font::Main, Align::Centre),
+    inPanel("Label17", Kind::Label, PanelId::About, {960, 960, 1455, 255}, "Ver. 1.00",
+            {.align = Align::Centre}),
     inPanel("Label16", Kind::Label, PanelId::About, {1080, 600, 1455, 255}, "Orvel's Quintor "),
 
     // Play Options.
     inPanel("Text1", Kind::TextBox, PanelId::PlayOptions, {2760, 480, 1935, 375}, "Player 1",
-            NameBox{}),
+            {.bound = NameBox{}, .spoken = "Player 1's Name"}),
     inPanel("Command3D1", Kind::Command, PanelId::PlayOptions, {1920, 2400, 1695, 375}, "Okay",
-            PanelButton{PanelId::PlayOptions}),
+            {.bound = PanelButton{PanelId::PlayOptions}, .spoken = "Play Options: Okay"}),
     inPanel("op1", Kind::Option, PanelId::PlayOptions, {2040, 1440, 1335, 255}, "One Player",
-            OnePlayer{}),
+            {.bound = OnePlayer{}}),
     inPanel("Label15", Kind::Label, PanelId::PlayOptions, {960, 480, 1455, 255},
-            "Player 1's Name:", NameCaption{}),
+            "Player 1's Name:", {.bound = NameCaption{}}),
 
     // High Scores.
     inPanel("Command1", Kind::Command, PanelId::HighScores, {1560, 2760, 1575, 255}, "Okay ",
-            PanelButton{PanelId::HighScores}),
+            {.bound = PanelButton{PanelId::HighScores}, .spoken = "High Scores: Okay, new game"}),
     place("scores(0)", PlaceScore{0}, 3240, 1335, Align::Centre),
     place("scores(1)", PlaceScore{1}, 3240, 1335, Align::Centre),
     place("scores(2)", PlaceScore{2}, 3240, 1335, Align::Centre),
