@@ -3,7 +3,7 @@
 // the reading of the table, on the local disk and in memory, where a sync costs nothing and
 // what is left is the save's own work.
 #include "scores/high_scores.h"
-#include "scratch_dir.h"
+#include "temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

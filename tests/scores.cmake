@@ -20,12 +20,3 @@ target_compile_definitions(scores_tests PRIVATE QUINTOR_SCORES_SAVER="$<TARGET_F
 # The kill and race loops are bounded; the time-out only stops a save that would hang.
 gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 
-# A shell can outlive its working directory, and a game started from it must still open: only
-# saving needs the directory, and those saves fail with the message.
-if(QUINTOR_BUILD_BENCH)
-    add_test(NAME startsInADeletedWorkingDirectory
-             COMMAND sh -c "d=$(mktemp -d) && cd \"$d\" && rmdir \"$d\" && exec \"$0\""
-                     $<TARGET_FILE:startup>)
-    set_tests_properties(startsInADeletedWorkingDirectory PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
-endif()

@@ -15,29 +15,35 @@ add_executable(ui_tests
     ui_game_test.cpp
     ui_hidpi_test.cpp
     ui_pictures_test.cpp
-    ui_scaled_test.cpp)
+    ui_scaled_test.cpp
+    ui_deleted_directory_test.cpp)
 target_link_libraries(ui_tests PRIVATE quintor_ui quintor_drawing Qt6::Svg Qt6::Test GTest::gtest)
 
-# The pictures at twice the size are tested on a screen scaled by two, and only there.
+# The runs below need a start of their own: the scale of the screen is set before the program
+# starts, and the game's own start names the application for the rest of the run.
+set(started_alone "HiDpi*:Scaled*:DeletedWorkingDirectory*")
 gtest_discover_tests(ui_tests
     DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "-HiDpi*:Scaled*"
+    TEST_FILTER "-${started_alone}"
     # A board test waits on the window system now and then; a hang fails instead of stalling.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
-gtest_discover_tests(ui_tests
-    DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "HiDpi*"
-    TEST_SUFFIX ".at2x"
-    # One value per property: the discovery flattens a list of two into separate words.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:2" TIMEOUT 60)
+
+# One run of the tests in `suite` under `name`; a filter that meets no test fails.
+function(ui_tests_run name suite environment)
+    add_test(NAME ${name} COMMAND ui_tests --gtest_filter=${suite}.*)
+    set(variables QT_QPA_PLATFORM=offscreen ${environment})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${variables}"
+        FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+        TIMEOUT 120)
+endfunction()
 
 # The board is looked at on screens scaled by every common factor, whole and fractional.
 foreach(scale 1 1.25 1.5 1.75 2 3)
-    gtest_discover_tests(ui_tests
-        DISCOVERY_MODE PRE_TEST
-        TEST_FILTER "Scaled*"
-        TEST_SUFFIX ".at${scale}x"
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                   ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:${scale}" TIMEOUT 60)
+    ui_tests_run(ScaledBoardTest.at${scale}x ScaledBoardTest "QT_SCALE_FACTOR=${scale}")
 endforeach()
+# The pictures at twice the size are tested on a screen scaled by two, and only there.
+ui_tests_run(HiDpiTest.at2x HiDpiTest "QT_SCALE_FACTOR=2")
+
+# A shell can outlive its working directory, and a game started from it must still open.
+ui_tests_run(startsInADeletedWorkingDirectory DeletedWorkingDirectory "")

@@ -8,29 +8,30 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <variant>
 
 namespace quintor::testing {
 
 namespace {
 
-using layout::Bound;
 using layout::Control;
 using layout::Kind;
 
 // The widest text the game ever writes into a label it fills.
 [[nodiscard]] QString widestText(const Control& control)
 {
-    switch (control.bound) {
-    case Bound::ScoreBox:
+    const layout::Bound& bound = control.bound;
+    if (std::holds_alternative<Row>(bound)) {
         return QStringLiteral("50");
-    case Bound::Total:
-    case Bound::Scores:
-        return QStringLiteral("888");
-    case Bound::High:
-        return QStringLiteral("Player 1");
-    default:
-        return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
     }
+    if (std::holds_alternative<layout::Total>(bound) ||
+        std::holds_alternative<layout::PlaceScore>(bound)) {
+        return QStringLiteral("888");
+    }
+    if (std::holds_alternative<layout::PlaceName>(bound)) {
+        return QStringLiteral("Player 1");
+    }
+    return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
 }
 
 class CaptionTest : public WindowTest {

@@ -7,8 +7,6 @@
 #include "ui/qt_text.h"
 
 #include <QAccessibleWidget>
-#include <array>
-#include <string_view>
 
 namespace quintor::accessible {
 
@@ -64,29 +62,7 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
 
 QString startName(const layout::Control& control)
 {
-    // Controls without a caption of their own, and buttons whose caption says too little.
-    struct Named {
-        std::string_view control;
-        std::string_view name;
-    };
-    static constexpr std::array<Named, 10> names{{
-        {"cup", "Cup"},
-        {"Scorecard", "Scorecard"},
-        {"Image1", "Emblem"},
-        {"Image2", "Emblem"},
-        {"Image3", "Emblem"},
-        {"Image4", "Emblem"},
-        {"Text1", "Player 1's Name"},
-        {"Command1", "High Scores: Okay, new game"},
-        {"Command2", "About: Okay"},
-        {"Command3D1", "Play Options: Okay"},
-    }};
-    for (const Named& named : names) {
-        if (named.control == control.name) {
-            return qtText(named.name);
-        }
-    }
-    return qtText(control.text);
+    return qtText(control.spoken.empty() ? control.text : control.spoken);
 }
 
 QString dieName(std::size_t k, const DieImage& die)

@@ -13,93 +13,52 @@
 #include "ui/text_box.h"
 #include "ui/twips.h"
 
-#include <QLineEdit>
+#include <array>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 namespace quintor {
 
 namespace {
 
-using layout::Bound;
 using layout::Control;
 using layout::Kind;
 
 [[nodiscard]] bool clickable(const Control& control)
 {
-    return control.bound == Bound::Cup || control.bound == Bound::Die ||
-           control.bound == Bound::ScoreBox;
+    return std::holds_alternative<layout::Cup>(control.bound) ||
+           std::holds_alternative<layout::DieNumber>(control.bound) ||
+           std::holds_alternative<Row>(control.bound);
 }
 
-[[nodiscard]] QWidget* make(const Control& control, QWidget& parent)
+// The face store is the picture table and the multimedia control plays without a window:
+// neither has anything to show.
+[[nodiscard]] constexpr bool hasWidget(Kind kind)
 {
-    switch (control.kind) {
-    case Kind::Panel:
+    return kind != Kind::FaceStore && kind != Kind::Multimedia;
+}
+
+// The widget a control of `kind` is made as.
+template <Kind kind> [[nodiscard]] auto* make(const Control& control, QWidget& parent)
+{
+    if constexpr (kind == Kind::Panel) {
         return new BevelPanel(qtText(control.text), &parent);
-    case Kind::Image:
+    } else if constexpr (kind == Kind::Image) {
         return new BoardImage(control.picture, clickable(control), &parent);
-    case Kind::Label:
+    } else if constexpr (kind == Kind::Label) {
         return new BoardLabel(control, clickable(control), &parent);
-    case Kind::Shape:
+    } else if constexpr (kind == Kind::Shape) {
         return new OutlineShape(&parent);
-    case Kind::Blocker:
+    } else if constexpr (kind == Kind::Blocker) {
         return new Blocker(&parent);
-    case Kind::Command:
+    } else if constexpr (kind == Kind::Command) {
         return new BevelButton(qtText(control.text), &parent);
-    case Kind::Option:
+    } else if constexpr (kind == Kind::Option) {
         return new OptionButton(qtText(control.text), &parent);
-    case Kind::TextBox:
+    } else {
+        static_assert(kind == Kind::TextBox);
         return new TextBox(qtText(control.text), &parent);
-    case Kind::FaceStore:
-    case Kind::Multimedia:
-        break;
-    }
-    // The face store is the picture table and the multimedia control plays without a window:
-    // neither has anything to show.
-    return nullptr;
-}
-
-void remember(const Control& control, QWidget* widget, BoardWidgets& widgets)
-{
-    switch (control.bound) {
-    case Bound::Cup:
-        widgets.cup = static_cast<BoardImage*>(widget);
-        break;
-    case Bound::Die:
-        widgets.die(control.index) = static_cast<BoardImage*>(widget);
-        break;
-    case Bound::Panel:
-        widgets.panel.items.at(control.index) = static_cast<BevelPanel*>(widget);
-        break;
-    case Bound::Blocker:
-        widgets.blocker = static_cast<Blocker*>(widget);
-        break;
-    case Bound::ScoreBox:
-        widgets.scoreBox.items.at(control.index) = static_cast<BoardLabel*>(widget);
-        break;
-    case Bound::Total:
-        widgets.Scorelabel = static_cast<BoardLabel*>(widget);
-        break;
-    case Bound::High:
-        widgets.high.at(control.index) = static_cast<BoardLabel*>(widget);
-        break;
-    case Bound::Scores:
-        widgets.scores.at(control.index) = static_cast<BoardLabel*>(widget);
-        break;
-    case Bound::None:
-        break;
-    }
-    const std::string_view name = control.name;
-    if (name == "Text1") {
-        widgets.nameBox = static_cast<QLineEdit*>(widget);
-    } else if (name == "op1") {
-        widgets.onePlayer = static_cast<OptionButton*>(widget);
-    } else if (name == "Command1") {
-        widgets.highScoresOkay = static_cast<BevelButton*>(widget);
-    } else if (name == "Command2") {
-        widgets.aboutOkay = static_cast<BevelButton*>(widget);
-    } else if (name == "Command3D1") {
-        widgets.playOptionsOkay = static_cast<BevelButton*>(widget);
-    } else if (name == "Command3D2") {
-        widgets.gameOn = static_cast<BevelButton*>(widget);
     }
 }
 
@@ -109,6 +68,35 @@ void remember(const Control& control, QWidget* widget, BoardWidgets& widgets)
     return control.container ? *widgets.panel[*control.container] : area;
 }
 
+// Everything a widget takes from its entry but its type and its contents.
+void lay(QWidget& widget, const Control& control)
+{
+    widget.setObjectName(qtText(control.name));
+    widget.setFont(qtFont(control.font));
+    widget.setGeometry(pixelRect(layout::startRect(control)));
+    widget.setAccessibleName(accessible::startName(control));
+    widget.setVisible(control.shownAtStart);
+}
+
+// Makes entry `i` of the layout in its container and keeps it where its binding says.  The
+// entry's kind and binding are both known when this compiles, so a control bound to a widget
+// of another type does not compile.
+template <std::size_t i> [[nodiscard]] QWidget* makeEntry(QWidget& area, BoardWidgets& widgets)
+{
+    constexpr const Control& control = layout::controls[i];
+    if constexpr (!hasWidget(control.kind)) {
+        return nullptr;
+    } else {
+        auto* widget = make<control.kind>(control, containerOf(control, area, widgets));
+        lay(*widget, control);
+        using Bound = std::variant_alternative_t<control.bound.index(), layout::Bound>;
+        if constexpr (!std::is_same_v<Bound, std::monostate>) {
+            widgets.slot(std::get<Bound>(control.bound)) = widget;
+        }
+        return widget;
+    }
+}
+
 } // namespace
 
 BoardWidgets buildBoard(QWidget& area)
@@ -116,23 +104,13 @@ BoardWidgets buildBoard(QWidget& area)
     area.setPalette(boardPalette());
     area.setFont(qtFont(layout::Font::Main));
     BoardWidgets widgets;
-    std::array<QWidget*, layout::controls.size()> made{};
     // Each panel stands before its contents in the table, so a container is always there
     // before what it holds.
-    for (std::size_t i = 0; i < layout::controls.size(); ++i) {
-        const Control& control = layout::controls[i];
-        QWidget* widget = make(control, containerOf(control, area, widgets));
-        if (widget == nullptr) {
-            continue;
-        }
-        widget->setObjectName(qtText(control.name));
-        widget->setFont(qtFont(control.font));
-        widget->setGeometry(pixelRect(layout::startRect(control)));
-        widget->setAccessibleName(accessible::startName(control));
-        widget->setVisible(control.shownAtStart);
-        remember(control, widget, widgets);
-        made[i] = widget;
+    const auto made = [&]<std::size_t... i>(std::index_sequence<i...>)
+    {
+        return std::array<QWidget*, sizeof...(i)>{makeEntry<i>(area, widgets)...};
     }
+    (std::make_index_sequence<layout::controls.size()>());
     // Raising from the last entry up leaves every entry above the ones after it.
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         if (*it != nullptr) {
@@ -140,10 +118,9 @@ BoardWidgets buildBoard(QWidget& area)
         }
     }
     // The name box's text stands on one line with its caption beside it.
-    const auto* nameCaption = area.findChild<BoardLabel*>(QStringLiteral("Label15"));
-    auto* nameBox = static_cast<TextBox*>(widgets.nameBox);
-    nameBox->setBaseline(nameCaption->geometry().top() + nameCaption->baseline() -
-                         nameBox->geometry().top());
+    const BoardLabel& nameCaption = *widgets.nameCaption;
+    widgets.nameBox->setBaseline(nameCaption.geometry().top() + nameCaption.baseline() -
+                                 widgets.nameBox->geometry().top());
     return widgets;
 }
 

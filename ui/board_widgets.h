@@ -6,10 +6,10 @@
 #include "game/board.h"
 #include "game/rows.h"
 #include "game/state.h"
+#include "ui/layout.h"
 
 #include <array>
 
-class QLineEdit;
 class QWidget;
 
 namespace quintor {
@@ -20,6 +20,7 @@ class Blocker;
 class BevelButton;
 class BevelPanel;
 class OptionButton;
+class TextBox;
 
 // The controls of the board that the game changes or that the player works.  All of them
 // belong to the board's inner area.
@@ -29,15 +30,27 @@ struct BoardWidgets {
     PerRow<BoardLabel*> scoreBox{};
     BoardLabel* Scorelabel = nullptr;
     PerPanel<BevelPanel*> panel{};
+    PerPanel<BevelButton*> button{}; // the one button of each panel
     Blocker* blocker = nullptr;
     std::array<BoardLabel*, storedPlaces> high{};
     std::array<BoardLabel*, storedPlaces> scores{};
-    QLineEdit* nameBox = nullptr;
+    TextBox* nameBox = nullptr;
+    BoardLabel* nameCaption = nullptr;
     OptionButton* onePlayer = nullptr;
-    BevelButton* highScoresOkay = nullptr;
-    BevelButton* aboutOkay = nullptr;
-    BevelButton* playOptionsOkay = nullptr;
-    BevelButton* gameOn = nullptr;
+
+    // Where the widget of each binding of the layout is kept.
+    BoardImage*& slot(layout::Cup) { return cup; }
+    BoardImage*& slot(layout::DieNumber which) { return die(which.number); }
+    BoardLabel*& slot(Row row) { return scoreBox[row]; }
+    BoardLabel*& slot(layout::Total) { return Scorelabel; }
+    BevelPanel*& slot(PanelId id) { return panel[id]; }
+    BevelButton*& slot(layout::PanelButton of) { return button[of.panel]; }
+    Blocker*& slot(layout::BoardCover) { return blocker; }
+    BoardLabel*& slot(layout::PlaceName line) { return high.at(line.place); }
+    BoardLabel*& slot(layout::PlaceScore line) { return scores.at(line.place); }
+    TextBox*& slot(layout::NameBox) { return nameBox; }
+    BoardLabel*& slot(layout::NameCaption) { return nameCaption; }
+    OptionButton*& slot(layout::OnePlayer) { return onePlayer; }
 };
 
 // Makes every control of the layout inside `area`, in its place and stacking order, as the

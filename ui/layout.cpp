@@ -6,23 +6,18 @@ namespace quintor::layout {
 Rect startRect(const Control& control)
 {
     static const Board start;
-    switch (control.bound) {
-    case Bound::Cup:
+    if (std::holds_alternative<Cup>(control.bound)) {
         return start.cup;
-    case Bound::Die: {
-        const DieImage& die = start.die(control.index);
-        return {die.left, die.top, dieSize, dieSize};
     }
-    case Bound::Panel:
-        return start.panel.items.at(control.index).rect;
-    case Bound::Blocker:
+    if (const auto* die = std::get_if<DieNumber>(&control.bound)) {
+        const DieImage& image = start.die(die->number);
+        return {image.left, image.top, dieSize, dieSize};
+    }
+    if (const auto* panel = std::get_if<PanelId>(&control.bound)) {
+        return start.panel[*panel].rect;
+    }
+    if (std::holds_alternative<BoardCover>(control.bound)) {
         return start.blockerRect;
-    case Bound::None:
-    case Bound::ScoreBox:
-    case Bound::Total:
-    case Bound::High:
-    case Bound::Scores:
-        break;
     }
     return control.rect;
 }

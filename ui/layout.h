@@ -3,9 +3,11 @@
 
 #include "game/board.h"
 #include "game/rows.h"
+#include "ui/bound.h"
 #include "ui/design.h"
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -20,6 +22,38 @@ namespace quintor::layout {
 
 inline constexpr std::string_view caption = "Orvel's Quintor";
 inline constexpr Size innerArea{7290, 6135}; // below the menu bar
+
+// ---- The menu bar ------------------------------------------------------------------------
+
+// There are no shortcuts and no access letters: every title is used exactly as it stands.
+struct MenuEntry {
+    std::string_view title;
+    std::string_view name;
+};
+
+inline constexpr MenuEntry fileMenu{"File", "mnu_file"};
+inline constexpr MenuEntry quitCommand{"Quit", "mnu_quit"};
+inline constexpr MenuEntry restartCommand{"Restart", "mnu_restart"};
+inline constexpr MenuEntry scoresCommand{"Scores", "mnu_scores"};
+inline constexpr MenuEntry oopsMenu{"Oops!", "mnu_oops"};
+inline constexpr MenuEntry undoScoreCommand{"I checked the wrong score.", "mnu_undoscore"};
+inline constexpr MenuEntry undoDiceCommand{"Give me my dice back!", "mnu_undodice"};
+inline constexpr MenuEntry optionsMenu{"Options", "mnu_options"};
+inline constexpr MenuEntry playersCommand{"Players", "mnu_players"};
+inline constexpr MenuEntry aboutCommand{"About", "mnu_about"}; // on the bar itself
+inline constexpr MenuEntry helpMenu{"Help", "mnu_help"};
+inline constexpr MenuEntry overviewCommand{"Brief Overview", "mnu_overview"};
+inline constexpr MenuEntry howToPlayCommand{"How to Play", "mnu_howplay"};
+
+// ---- Message boxes -----------------------------------------------------------------------
+
+// The game's own messages are in game/messages.h; these are the window's.
+inline constexpr std::string_view messageButton = "OK";
+inline constexpr std::string_view thanksForPlaying = "Thanks for playing!";
+inline constexpr std::string_view overview =
+    "Orvel's Quintor is freeware.  You are welcome to copy it and share it with your friends.  "
+    "If it brings you a smile, the note at the top left of the board tells how to help, and the "
+    "address on its right is where to write.";
 
 // ---- Controls ----------------------------------------------------------------------------
 
@@ -40,10 +74,6 @@ enum class Kind {
 
 enum class Align { Left, Centre };
 
-// Which part of the game's board a control shows.  A control the game moves takes its place
-// from the board, not from this table.
-enum class Bound { None, Cup, Die, Panel, Blocker, ScoreBox, Total, High, Scores };
-
 struct Control {
     std::string_view name;
     Kind kind;
@@ -56,17 +86,19 @@ struct Control {
     bool wrap = false;
     Picture picture = Picture::None;
     bool shownAtStart = true;
-    Bound bound = Bound::None;
-    std::size_t index = 0; // die 1..5, row, panel, place 0..4 or face store 0..5
+    Bound bound{};
+    // What a screen reader calls the control where it has no caption or its caption says too
+    // little; otherwise the caption.
+    std::string_view spoken{};
 };
 
 [[nodiscard]] constexpr int rowTop(Row row)
 {
     return 960 + 360 * static_cast<int>(index(row));
 }
-[[nodiscard]] constexpr int placeTop(std::size_t i)
+[[nodiscard]] constexpr int placeTop(std::size_t place)
 {
-    return 600 + 480 * static_cast<int>(i);
+    return 600 + 480 * static_cast<int>(place);
 }
 
 [[nodiscard]] constexpr Control panel(std::string_view name, PanelId id, std::string_view text,
@@ -77,8 +109,7 @@ struct Control {
             .text = text,
             .font = font,
             .shownAtStart = shown,
-            .bound = Bound::Panel,
-            .index = index(id)};
+            .bound = id};
 }
 
 [[nodiscard]] constexpr Control scoreBox(Row row)
@@ -88,8 +119,7 @@ struct Control {
             .rect = {6000, rowTop(row), 1215, 255},
             .align = Align::Centre,
             .border = true,
-            .bound = Bound::ScoreBox,
-            .index = index(row)};
+            .bound = row};
 }
 
 [[nodiscard]] constexpr Control rowLabel(std::string_view name, Row row)
@@ -100,30 +130,42 @@ struct Control {
             .text = rowInfo[row].label};
 }
 
-[[nodiscard]] constexpr Control die(std::string_view name, std::size_t k)
+[[nodiscard]] constexpr Control die(std::string_view name, DieNumber die)
 {
-    return {.name = name, .kind = Kind::Image, .bound = Bound::Die, .index = k};
+    return {.name = name, .kind = Kind::Image, .bound = die};
 }
 
+// The face store: picture i shows i + 1 pips.
 [[nodiscard]] constexpr Control faceStore(std::string_view name, int i)
 {
     return {.name = name,
             .kind = Kind::FaceStore,
             .rect = {120 + 720 * i, 6360, 480, 480},
             .picture = facePicture(i),
-            .shownAtStart = false,
-            .index = static_cast<std::size_t>(i)};
+            .shownAtStart = false};
 }
 
-[[nodiscard]] constexpr Control label(std::string_view name, PanelId container, Rect rect,
-                                      std::string_view text, Align align = Align::Left)
+// What a control of a panel may have besides its caption.
+struct Details {
+    Bound bound{};
+    Font font = Font::Main;
+    Align align = Align::Left;
+    std::string_view spoken{};
+};
+
+// A control of a panel with a caption of its own.
+[[nodiscard]] constexpr Control inPanel(std::string_view name, Kind kind, PanelId panel, Rect rect,
+                                        std::string_view text, Details details = {})
 {
     return {.name = name,
-            .kind = Kind::Label,
-            .container = container,
+            .kind = kind,
+            .container = panel,
             .rect = rect,
             .text = text,
-            .align = align};
+            .font = details.font,
+            .align = details.align,
+            .bound = details.bound,
+            .spoken = details.spoken};
 }
 
 [[nodiscard]] constexpr Control emblem(std::string_view name, int left, int top)
@@ -132,30 +174,22 @@ struct Control {
             .kind = Kind::Image,
             .container = PanelId::About,
             .rect = {left, top, 480, 480},
-            .picture = Picture::Emblem};
+            .picture = Picture::Emblem,
+            .spoken = "Emblem"};
 }
 
-[[nodiscard]] constexpr Control command(std::string_view name, PanelId container, Rect rect,
-                                        std::string_view text, Font font = Font::Main)
-{
-    return {.name = name,
-            .kind = Kind::Command,
-            .container = container,
-            .rect = rect,
-            .text = text,
-            .font = font};
-}
-
-[[nodiscard]] constexpr Control place(std::string_view name, Bound bound, std::size_t i, int left,
-                                      int width, Align align)
+// A line of the High Scores panel: a place's name or its score.
+template <class Line>
+requires std::same_as<Line, PlaceName> || std::same_as<Line, PlaceScore>
+[[nodiscard]] constexpr Control place(std::string_view name, Line line, int left, int width,
+                                      Align align)
 {
     return {.name = name,
             .kind = Kind::Label,
             .container = PanelId::HighScores,
-            .rect = {left, placeTop(i), width, 255},
+            .rect = {left, placeTop(line.place), width, 255},
             .align = align,
-            .bound = bound,
-            .index = i};
+            .bound = line};
 }
 
 inline constexpr std::string_view helpText =
@@ -181,14 +215,14 @@ inline constexpr std::array controls{
             .kind = Kind::Multimedia,
             .rect = {7560, 2160, 3150, 375},
             .shownAtStart = false},
-    Control{.name = "blocker", .kind = Kind::Blocker, .bound = Bound::Blocker},
+    Control{.name = "blocker", .kind = Kind::Blocker, .bound = BoardCover{}},
     Control{.name = "Scorelabel",
             .kind = Kind::Label,
             .rect = {5760, 5400, 1455, 615},
             .font = Font::Total,
             .align = Align::Centre,
             .border = true,
-            .bound = Bound::Total},
+            .bound = Total{}},
     Control{.name = "Label14",
             .kind = Kind::Label,
             .rect = {4080, 5520, 1575, 375},
@@ -224,19 +258,25 @@ inline constexpr std::array controls{
             .text = caption,
             .font = Font::Title,
             .align = Align::Centre},
-    die("die5", 5),
-    die("die4", 4),
-    die("die3", 3),
-    die("die2", 2),
-    die("die1", 1),
+    die("die5", DieNumber{5}),
+    die("die4", DieNumber{4}),
+    die("die3", DieNumber{3}),
+    die("die2", DieNumber{2}),
+    die("die1", DieNumber{1}),
     Control{.name = "Scorecard",
             .kind = Kind::Image,
             .rect = {3960, 0, 3360, 6210},
-            .picture = Picture::Scorecard},
-    Control{.name = "cup", .kind = Kind::Image, .picture = Picture::Cup, .bound = Bound::Cup},
+            .picture = Picture::Scorecard,
+            .spoken = "Scorecard"},
+    Control{.name = "cup",
+            .kind = Kind::Image,
+            .picture = Picture::Cup,
+            .bound = Cup{},
+            .spoken = "Cup"},
 
     // How to play.
-    command("Command3D2", PanelId::HowToPlay, {1800, 4440, 2775, 495}, "Game on !", Font::Heading),
+    inPanel("Command3D2", Kind::Command, PanelId::HowToPlay, {1800, 4440, 2775, 495}, "Game on !",
+            {.bound = PanelButton{PanelId::HowToPlay}, .font = Font::Heading}),
     Control{.name = "Shape1",
             .kind = Kind::Shape,
             .container = PanelId::HowToPlay,
@@ -250,41 +290,54 @@ inline constexpr std::array controls{
             .wrap = true},
 
     // About.
-    command("Command2", PanelId::About, {960, 2520, 1335, 255}, "Okay"),
+    inPanel("Command2", Kind::Command, PanelId::About, {960, 2520, 1335, 255}, "Okay",
+            {.bound = PanelButton{PanelId::About}, .spoken = "About: Okay"}),
     emblem("Image4", 1200, 1800),
     emblem("Image3", 1200, 1320),
     emblem("Image2", 1680, 1320),
     emblem("Image1", 1680, 1800),
-    label("Label17", PanelId::About, {960, 960, 1455, 255}, "Ver. 1.00", Align::Centre),
-    label("Label16", PanelId::About, {1080, 600, 1455, 255}, "Orvel's Quintor "),
+    inPanel("Label17", Kind::Label, PanelId::About, {960, 960, 1455, 255}, "Ver. 1.00",
+            {.align = Align::Centre}),
+    inPanel("Label16", Kind::Label, PanelId::About, {1080, 600, 1455, 255}, "Orvel's Quintor "),
 
     // Play Options.
-    Control{.name = "Text1",
-            .kind = Kind::TextBox,
-            .container = PanelId::PlayOptions,
-            .rect = {2760, 480, 1935, 375},
-            .text = "Player 1"},
-    command("Command3D1", PanelId::PlayOptions, {1920, 2400, 1695, 375}, "Okay"),
-    Control{.name = "op1",
-            .kind = Kind::Option,
-            .container = PanelId::PlayOptions,
-            .rect = {2040, 1440, 1335, 255},
-            .text = "One Player"},
-    label("Label15", PanelId::PlayOptions, {960, 480, 1455, 255}, "Player 1's Name:"),
+    inPanel("Text1", Kind::TextBox, PanelId::PlayOptions, {2760, 480, 1935, 375}, "Player 1",
+            {.bound = NameBox{}, .spoken = "Player 1's Name"}),
+    inPanel("Command3D1", Kind::Command, PanelId::PlayOptions, {1920, 2400, 1695, 375}, "Okay",
+            {.bound = PanelButton{PanelId::PlayOptions}, .spoken = "Play Options: Okay"}),
+    inPanel("op1", Kind::Option, PanelId::PlayOptions, {2040, 1440, 1335, 255}, "One Player",
+            {.bound = OnePlayer{}}),
+    inPanel("Label15", Kind::Label, PanelId::PlayOptions, {960, 480, 1455, 255},
+            "Player 1's Name:", {.bound = NameCaption{}}),
 
     // High Scores.
-    command("Command1", PanelId::HighScores, {1560, 2760, 1575, 255}, "Okay "),
-    place("scores(0)", Bound::Scores, 0, 3240, 1335, Align::Centre),
-    place("scores(1)", Bound::Scores, 1, 3240, 1335, Align::Centre),
-    place("scores(2)", Bound::Scores, 2, 3240, 1335, Align::Centre),
-    place("scores(3)", Bound::Scores, 3, 3240, 1335, Align::Centre),
-    place("scores(4)", Bound::Scores, 4, 3240, 1335, Align::Centre),
-    place("high(0)", Bound::High, 0, 240, 3015, Align::Left),
-    place("high(1)", Bound::High, 1, 240, 3135, Align::Left),
-    place("high(2)", Bound::High, 2, 240, 3135, Align::Left),
-    place("high(3)", Bound::High, 3, 240, 3135, Align::Left),
-    place("high(4)", Bound::High, 4, 240, 3135, Align::Left),
+    inPanel("Command1", Kind::Command, PanelId::HighScores, {1560, 2760, 1575, 255}, "Okay ",
+            {.bound = PanelButton{PanelId::HighScores}, .spoken = "High Scores: Okay, new game"}),
+    place("scores(0)", PlaceScore{0}, 3240, 1335, Align::Centre),
+    place("scores(1)", PlaceScore{1}, 3240, 1335, Align::Centre),
+    place("scores(2)", PlaceScore{2}, 3240, 1335, Align::Centre),
+    place("scores(3)", PlaceScore{3}, 3240, 1335, Align::Centre),
+    place("scores(4)", PlaceScore{4}, 3240, 1335, Align::Centre),
+    place("high(0)", PlaceName{0}, 240, 3015, Align::Left),
+    place("high(1)", PlaceName{1}, 240, 3135, Align::Left),
+    place("high(2)", PlaceName{2}, 240, 3135, Align::Left),
+    place("high(3)", PlaceName{3}, 240, 3135, Align::Left),
+    place("high(4)", PlaceName{4}, 240, 3135, Align::Left),
 };
+
+// The board keeps one widget for each binding.
+[[nodiscard]] constexpr bool boundOnce()
+{
+    for (auto it = controls.begin(); it != controls.end(); ++it) {
+        for (auto later = it + 1; later != controls.end(); ++later) {
+            if (!std::holds_alternative<std::monostate>(it->bound) && it->bound == later->bound) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(boundOnce());
 
 // Where a control stands when the program starts.  The game's board places what it moves.
 [[nodiscard]] Rect startRect(const Control& control);

@@ -11,11 +11,11 @@
 #include "ui/message_box.h"
 #include "ui/option_button.h"
 #include "ui/qt_text.h"
+#include "ui/text_box.h"
 #include "ui/twips.h"
 
 #include <QCoreApplication>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
@@ -74,7 +74,7 @@ void MainWindow::setupKeyboard()
 {
     // Inside Play Options the Tab key goes from the name box to the option to Okay.
     setTabOrder(widgets_.nameBox, widgets_.onePlayer);
-    setTabOrder(widgets_.onePlayer, widgets_.playOptionsOkay);
+    setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
 }
 
 void MainWindow::connectControls()
@@ -87,10 +87,12 @@ void MainWindow::connectControls()
     for (const Row row : allRows) {
         connect(w.scoreBox[row], &ClickTarget::clicked, this, handler(&Game::clickScoreBox, row));
     }
-    connect(w.highScoresOkay, &QAbstractButton::clicked, this, handler(&Game::closeHighScores));
-    connect(w.aboutOkay, &QAbstractButton::clicked, this, handler(&Game::closeAbout));
-    connect(w.gameOn, &QAbstractButton::clicked, this, handler(&Game::closeHowToPlay));
-    connect(w.playOptionsOkay, &QAbstractButton::clicked, this, [this] {
+    connect(w.button[PanelId::HighScores], &QAbstractButton::clicked, this,
+            handler(&Game::closeHighScores));
+    connect(w.button[PanelId::About], &QAbstractButton::clicked, this, handler(&Game::closeAbout));
+    connect(w.button[PanelId::HowToPlay], &QAbstractButton::clicked, this,
+            handler(&Game::closeHowToPlay));
+    connect(w.button[PanelId::PlayOptions], &QAbstractButton::clicked, this, [this] {
         game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
                                  widgets_.onePlayer->isChecked());
         sync();
@@ -167,7 +169,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::quit()
 {
-    hooks_.message(QStringLiteral("Thanks for playing!"));
+    hooks_.message(qtText(layout::thanksForPlaying));
     saveWaitingGames(lockPatience, true);
     hooks_.quit();
 }
@@ -176,7 +178,7 @@ void MainWindow::showPlayers()
 {
     game_.showPlayOptions();
     sync();
-    widgets_.playOptionsOkay->setFocus(Qt::OtherFocusReason);
+    widgets_.button[PanelId::PlayOptions]->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::message(std::string_view text)

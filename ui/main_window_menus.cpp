@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/appearance.h"
+#include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,29 +13,25 @@ namespace quintor {
 
 namespace {
 
-// There are no shortcuts and no access letters: every title is used exactly as it stands.
-struct Command {
-    const char* text;
-    const char* name;
-    std::function<void()> run;
-};
+using layout::MenuEntry;
 
-QAction* addCommand(QWidget& menu, const Command& command, QObject& owner)
+QAction* addCommand(QWidget& menu, const MenuEntry& entry, QObject& owner,
+                    const std::function<void()>& run)
 {
-    auto* action = new QAction(QString::fromLatin1(command.text), &owner);
-    action->setObjectName(QString::fromLatin1(command.name));
-    QObject::connect(action, &QAction::triggered, &owner, command.run);
+    auto* action = new QAction(qtText(entry.title), &owner);
+    action->setObjectName(qtText(entry.name));
+    QObject::connect(action, &QAction::triggered, &owner, run);
     menu.addAction(action);
     return action;
 }
 
-QMenu& addMenu(QMenuBar& bar, const char* title, const char* name)
+QMenu& addMenu(QMenuBar& bar, const MenuEntry& entry)
 {
-    auto* menu = new QMenu(QString::fromLatin1(title), &bar);
+    auto* menu = new QMenu(qtText(entry.title), &bar);
     // A drop-down is a window of its own and does not take the bar's font.
     menu->setFont(bar.font());
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    menu->setObjectName(qtText(entry.name));
+    menu->menuAction()->setObjectName(qtText(entry.name));
     bar.addMenu(menu);
     return *menu;
 }
@@ -48,33 +46,28 @@ void MainWindow::setupMenus()
     bar.setNativeMenuBar(false);
     bar.setFont(qtFont(layout::Font::Menu));
 
-    QMenu& file = addMenu(bar, "File", "mnu_file");
-    addCommand(file, {"Quit", "mnu_quit", [this] { quit(); }}, *this);
-    addCommand(file, {"Restart", "mnu_restart", handler(&Game::newGame)}, *this);
-    addCommand(file, {"Scores", "mnu_scores", handler(&Game::showScores)}, *this);
+    QMenu& file = addMenu(bar, layout::fileMenu);
+    addCommand(file, layout::quitCommand, *this, [this] { quit(); });
+    addCommand(file, layout::restartCommand, *this, handler(&Game::newGame));
+    addCommand(file, layout::scoresCommand, *this, handler(&Game::showScores));
 
-    QMenu& oops = addMenu(bar, "Oops!", "mnu_oops");
-    addCommand(oops, {"I checked the wrong score.", "mnu_undoscore", handler(&Game::undoScore)},
-               *this);
-    addCommand(oops, {"Give me my dice back!", "mnu_undodice", handler(&Game::giveDiceBack)},
-               *this);
+    QMenu& oops = addMenu(bar, layout::oopsMenu);
+    addCommand(oops, layout::undoScoreCommand, *this, handler(&Game::undoScore));
+    addCommand(oops, layout::undoDiceCommand, *this, handler(&Game::giveDiceBack));
 
-    QMenu& options = addMenu(bar, "Options", "mnu_options");
-    addCommand(options, {"Players", "mnu_players", [this] { showPlayers(); }}, *this);
+    QMenu& options = addMenu(bar, layout::optionsMenu);
+    addCommand(options, layout::playersCommand, *this, [this] { showPlayers(); });
 
-    addCommand(bar, {"About", "mnu_about", handler(&Game::showAbout)}, *this);
+    addCommand(bar, layout::aboutCommand, *this, handler(&Game::showAbout));
 
-    QMenu& help = addMenu(bar, "Help", "mnu_help");
-    addCommand(help, {"Brief Overview", "mnu_overview", [this] { showOverview(); }}, *this);
-    addCommand(help, {"How to Play", "mnu_howplay", handler(&Game::showHowToPlay)}, *this);
+    QMenu& help = addMenu(bar, layout::helpMenu);
+    addCommand(help, layout::overviewCommand, *this, [this] { showOverview(); });
+    addCommand(help, layout::howToPlayCommand, *this, handler(&Game::showHowToPlay));
 }
 
 void MainWindow::showOverview()
 {
-    hooks_.message(QStringLiteral(
-        "Orvel's Quintor is freeware.  You are welcome to copy it and share it with your "
-        "friends.  If it brings you a smile, the note at the top left of the board tells how to "
-        "help, and the address on its right is where to write."));
+    hooks_.message(qtText(layout::overview));
 }
 
 } // namespace quintor

@@ -26,7 +26,7 @@ constexpr int titleBarExtras = 150;
 
 MessageBox::MessageBox(const QString& text, QWidget* parent)
     : QDialog(parent), text_(new QLabel(text, this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this))
+      ok_(new QPushButton(qtText(layout::messageButton), this))
 {
     setWindowTitle(qtText(layout::caption));
     setModal(true);
