@@ -69,6 +69,23 @@ std::optional<struct stat> look(const ScoreDirectory& dir, std::string_view name
     return status;
 }
 
+// Reads to the end, or to just past `limit`; false on a read error.
+bool readInto(int fd, std::string& bytes, std::size_t limit)
+{
+    std::array<char, 4096> chunk{};
+    while (bytes.size() <= limit) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0 && errno != EINTR) {
+            return false;
+        }
+        bytes.append(chunk.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    }
+    return true;
+}
+
 // Up to `limit` bytes of a regular file, and whether that is all of it; nothing when it is
 // absent, unreadable or no regular file (a link is never followed out of the directory).
 // The name is looked at first, so that a FIFO (whose waiting writer an open would release)
@@ -80,32 +97,23 @@ struct Content {
 std::optional<Content> readFile(const ScoreDirectory& dir, std::string_view name, std::size_t limit)
 {
     const auto named = look(dir, name);
-    const int file = named && S_ISREG(named->st_mode)
-                         ? ::openat(dir.fd(), std::string(name).c_str(),
-                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                         : -1;
-    struct stat opened {};
-    std::optional<Content> content;
-    if (file >= 0 && ::fstat(file, &opened) == 0 && opened.st_ino == named->st_ino &&
-        opened.st_dev == named->st_dev) {
-        content.emplace();
-        std::array<char, 4096> chunk{};
-        ssize_t got = 0;
-        while (
-            content->bytes.size() <= limit &&
-            ((got = ::read(file, chunk.data(), chunk.size())) > 0 || (got < 0 && errno == EINTR))) {
-            content->bytes.append(chunk.data(),
-                                  static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        }
-        content->whole = content->bytes.size() <= limit;
-        content->bytes.resize(std::min(content->bytes.size(), limit));
-        if (got < 0) {
-            content.reset();
-        }
+    if (!named || !S_ISREG(named->st_mode)) {
+        return {};
     }
+    const int file = ::openat(dir.fd(), std::string(name).c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    Content content;
+    const bool read = file >= 0 && ::fstat(file, &opened) == 0 && opened.st_ino == named->st_ino &&
+                      opened.st_dev == named->st_dev && readInto(file, content.bytes, limit);
     if (file >= 0) {
         ::close(file);
     }
+    if (!read) {
+        return {};
+    }
+    content.whole = content.bytes.size() <= limit;
+    content.bytes.resize(std::min(content.bytes.size(), limit));
     return content;
 }
 
@@ -258,6 +266,19 @@ struct StoredPair {
     bool replaceable = true;
 };
 
+// Where nothing stands, or a whole file the player may write.  A file without any write bit
+// was frozen on purpose, and stays so also for root.
+bool mayReplace(const ScoreDirectory& dir, std::string_view name, bool readWhole)
+{
+    const auto status = look(dir, name);
+    if (!readWhole) {
+        return !status;
+    }
+    return status && (status->st_mode & 0222) != 0 &&
+           ::faccessat(dir.fd(), std::string(name).c_str(), W_OK,
+                       AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 StoredPair readPair(const ScoreDirectory& dir, const Sources& sources)
 {
     StoredPair pair;
@@ -267,13 +288,7 @@ StoredPair readPair(const ScoreDirectory& dir, const Sources& sources)
         if (pair.read[i]) {
             pair.bytes[i] = std::move(content->bytes);
         }
-        // A file without any write bit was frozen on purpose, and stays so also for root.
-        const auto status = look(dir, tableFiles[i]);
-        pair.replaceable = pair.replaceable &&
-                           (pair.read[i] ? status && (status->st_mode & 0222) != 0 &&
-                                               ::faccessat(dir.fd(), tableFiles[i].data(), W_OK,
-                                                           AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0
-                                         : !status);
+        pair.replaceable = pair.replaceable && mayReplace(dir, tableFiles[i], pair.read[i]);
     }
     // Replacing a pair in which one file ends before its fifth field (a 0-byte file too) while
     // the other holds entries would make the damage permanent: the entries of the whole file
