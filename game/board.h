@@ -75,13 +75,6 @@ static_assert(inDeclaredOrder(allPanels));
 
 template <class T> using PerPanel = PerKey<PanelId, T, panelCount>;
 
-// The five places as the High Scores panel shows them, place 1 first.
-struct TablePlaces {
-    std::array<std::string, storedPlaces> names;
-    std::array<std::string, storedPlaces> scores;
-    friend bool operator==(const TablePlaces&, const TablePlaces&) = default;
-};
-
 // What every moving or changing control of the board shows.  The window draws exactly this.
 struct Board {
     OneBased<DieImage, diceCount> die = laidOutDice();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/high_score_side.h"
 #include "game/board.h"
-#include "game/high_score_side.h"
 #include "game/host.h"
 #include "game/rows.h"
 #include "game/state.h"

@@ -38,22 +38,21 @@ template <class T> using PerRow = PerKey<Row, T, rowCount>;
 
 struct RowInfo {
     std::string_view label; // the row's name on the scorecard
-    std::string_view box;   // the score box's control name
 };
 
 inline constexpr PerRow<RowInfo> rowInfo{{{
-    {"Quintor", "quintor"},
-    {"Large Straight", "lg"},
-    {"Small Straight", "sm"},
-    {"Four of a Kind", "fourkind"},
-    {"Full House", "full"},
-    {"Sixes", "sixs"},
-    {"Fives", "fives"},
-    {"Fours", "fours"},
-    {"Threes", "threes"},
-    {"Twos", "twos"},
-    {"Ones", "ones"},
-    {"Choice", "choice"},
+    {"Quintor"},
+    {"Large Straight"},
+    {"Small Straight"},
+    {"Four of a Kind"},
+    {"Full House"},
+    {"Sixes"},
+    {"Fives"},
+    {"Fours"},
+    {"Threes"},
+    {"Twos"},
+    {"Ones"},
+    {"Choice"},
 }}};
 
 } // namespace quintor

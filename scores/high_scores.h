@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/high_score_side.h"
+#include "common/high_score_side.h"
 #include "scores/score_directory.h"
 #include "scores/table.h"
 

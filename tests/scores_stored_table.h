@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/board.h"
+#include "common/places.h"
 #include "temp_dir.h"
 
 #include <array>

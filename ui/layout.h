@@ -112,9 +112,25 @@ struct Control {
             .bound = id};
 }
 
+// The score boxes' control names, row by row.
+inline constexpr PerRow<std::string_view> scoreBoxNames{{{
+    "quintor",
+    "lg",
+    "sm",
+    "fourkind",
+    "full",
+    "sixs",
+    "fives",
+    "fours",
+    "threes",
+    "twos",
+    "ones",
+    "choice",
+}}};
+
 [[nodiscard]] constexpr Control scoreBox(Row row)
 {
-    return {.name = rowInfo[row].box,
+    return {.name = scoreBoxNames[row],
             .kind = Kind::Label,
             .rect = {6000, rowTop(row), 1215, 255},
             .align = Align::Centre,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include "game/messages.h"
 #include "ui/accessible_names.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/board.h"
+#include "common/places.h"
 
 #include <optional>
 #include <string>
@@ -9,8 +9,8 @@
 
 namespace quintor {
 
-// The game's side of the high-score table: all that the table's own library needs to know of
-// the game, and all the game needs to know of it.
+// Where the game and the high-score table meet: all that the table's own library needs to
+// know of the game, and all the game needs to know of the table.
 class HighScoreSide {
   public:
     virtual ~HighScoreSide() = default;
@@ -23,7 +23,5 @@ class HighScoreSide {
     [[nodiscard]] virtual bool waiting() const = 0;
     [[nodiscard]] virtual TablePlaces places() const = 0;
 };
-
-inline constexpr std::string_view tableNotSaved = "The high-score table could not be saved.";
 
 } // namespace quintor
