@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/data_directory.h"
+#include "scores/high_scores.h"
+#include "scores_stored_table.h"
 #include "temp_dir.h"
 
 #include <cstdlib>
@@ -165,6 +167,23 @@ TEST_F(DataDirectoryTest, onlyAWholeOldTableIsCarriedIntoADirectoryWithoutOne)
         }
         EXPECT_EQ(after, carry.after);
     }
+}
+
+TEST_F(DataDirectoryTest, aCarryOverWaitsForASaveThatHoldsTheTableAndNeverMixesWithIt)
+{
+    putOldTable();
+    fs::create_directories(defaultPlace());
+    {
+        // A copy of the game started from the menu a moment earlier, saving its first game.
+        const testing::OtherCopy saving(defaultPlace());
+        EXPECT_FALSE(carryOver(defaultPlace(), home, FileWriter::standard()));
+        EXPECT_TRUE(entries(defaultPlace()).empty());
+    }
+    HighScores first(defaultPlace());
+    ASSERT_TRUE(first.updateTable(42, "Di"));
+    EXPECT_FALSE(carryOver(defaultPlace(), home, FileWriter::standard()));
+    EXPECT_EQ(contents(defaultPlace() / "scores.dat"), "42,0,0,0,0\r\n");
+    EXPECT_EQ(contents(defaultPlace() / "names.dat"), "\"Di\",,,,\r\n");
 }
 
 TEST_F(DataDirectoryTest, aDataDirectoryThatCannotBeMadeLeavesTheGameInTheHomeDirectory)
