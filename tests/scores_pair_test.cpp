@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -95,42 +96,48 @@ TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFi
     EXPECT_EQ(entries(dir), onlyTheTable);
 }
 
-TEST_F(TogetherTest, gamesFinishedWhileAnotherCopyHoldsTheTableAreSavedOnceItLetsGo)
-{
-    putOldTable(dir);
-    testing::OtherCopy other(dir);
+// A game of 95 by "N" finished while another copy of the game held the table.
+class WaitingTest : public testing::TempDirTest {
+  protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        putOldTable(dir);
+        other.emplace(dir);
+        table.emplace(dir, writer, std::chrono::milliseconds(50));
+        EXPECT_FALSE(table->updateTable(95, "N"));
+        EXPECT_TRUE(table->waiting());
+    }
+
     FileWriter writer;
-    HighScores table(dir, writer, std::chrono::milliseconds(50));
-    EXPECT_FALSE(table.updateTable(95, "N"));
-    EXPECT_TRUE(table.waiting());
-    EXPECT_FALSE(table.saveWaiting());
-    EXPECT_FALSE(table.updateTable(85, "M"));
+    std::optional<testing::OtherCopy> other;
+    std::optional<HighScores> table;
+};
+
+TEST_F(WaitingTest, gamesFinishedWhileAnotherCopyHoldsTheTableAreSavedOnceItLetsGo)
+{
+    EXPECT_FALSE(table->saveWaiting());
+    EXPECT_FALSE(table->updateTable(85, "M"));
     // What the files hold is what is shown as stored.
     HighScores reader(dir, writer, std::chrono::milliseconds(50));
     reader.loadTable();
     EXPECT_EQ(reader.places(), testing::oldPlaces);
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
 
-    other.letGo();
-    EXPECT_TRUE(table.saveWaiting());
-    EXPECT_FALSE(table.waiting());
+    other->letGo();
+    EXPECT_TRUE(table->saveWaiting());
+    EXPECT_FALSE(table->waiting());
     EXPECT_EQ(contents(dir / "scores.dat"), "100,95,90,85,80\r\n");
     EXPECT_EQ(contents(dir / "names.dat"), "\"A\",\"N\",\"B\",\"M\",\"C\"\r\n");
     EXPECT_EQ(entries(dir), onlyTheTable);
 }
 
-TEST_F(TogetherTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
+TEST_F(WaitingTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
 {
-    putOldTable(dir);
-    testing::OtherCopy other(dir);
-    FileWriter writer;
-    HighScores table(dir, writer, std::chrono::milliseconds(50));
-    EXPECT_FALSE(table.updateTable(95, "N"));
     ::chmod((dir / "scores.dat").c_str(), 0444);
-    other.letGo();
-
-    EXPECT_FALSE(table.saveWaiting());
-    EXPECT_FALSE(table.waiting());
+    other->letGo();
+    EXPECT_FALSE(table->saveWaiting());
+    EXPECT_FALSE(table->waiting());
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
 }
 
