@@ -61,9 +61,8 @@ done
 
 step "stripped game, symbols in $(basename "$ddeb")"
 dpkg-deb -x "$deb" "$root"
-for program in usr/games/quintor usr/games/quintor-launch usr/share/man/man6/quintor.6.gz \
-    usr/share/man/man6/quintor-launch.6.gz usr/share/applications/$id.desktop \
-    usr/share/metainfo/$id.metainfo.xml; do
+for program in usr/games/quintor usr/share/man/man6/quintor.6.gz \
+    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml; do
     [ -e "$root/$program" ] || fail "the package has no /$program"
 done
 [ ! -e "$root/usr/bin" ] || fail "the package still puts programs in /usr/bin"
@@ -231,8 +230,8 @@ status=0
 as_player sh -c 'cd /tmp && exec timeout 5 quintor' >"$work/start.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "a terminal start ended with status $status: $(cat "$work/start.log")"
 status=0
-as_player timeout 5 quintor-launch >"$work/launch.log" 2>&1 || status=$?
-[ "$status" -eq 124 ] || fail "the menu's launch step ended with status $status: $(cat "$work/launch.log")"
+as_player sh -c 'cd /tmp && exec timeout 5 quintor --menu' >"$work/launch.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "a menu start ended with status $status: $(cat "$work/launch.log")"
 [ -d "$chroot_dir/home/player/.local/share/$id" ] || fail "no data directory for the player"
 [ ! -e "$chroot_dir/home/player/scores.dat" ] || fail "the table landed in the home directory"
 

@@ -33,12 +33,6 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
                  ${quintor_packaging_src}/check_install.cmake)
 
-# The menu's launch step, run against a stand-in game in scratch homes.
-add_test(NAME menuLaunchStartsTheGameInThePlayersDataDirectory
-         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/launch_test.sh
-                 ${quintor_packaging_src}/quintor-launch ${CMAKE_CURRENT_BINARY_DIR}/launch-scratch)
-set_tests_properties(menuLaunchStartsTheGameInThePlayersDataDirectory PROPERTIES TIMEOUT 60)
-
 # The install check's way of ending the game it started, on a zombie and on a game deaf to TERM.
 add_test(NAME installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
          COMMAND bash ${quintor_packaging_src}/end_process_test.sh)
