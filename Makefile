@@ -10,7 +10,7 @@ PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 libxcb1-dev \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one \
-            pulseaudio pulseaudio-utils desktop-file-utils appstream
+            pulseaudio pulseaudio-utils desktop-file-utils appstream xvfb x11-utils
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 DESKTOP_PACKAGES := xvfb openbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev

@@ -43,3 +43,27 @@ add_test(NAME makeCleanUndoesMountsBelowBuildDirectoriesFirst
          COMMAND bash ${quintor_packaging_src}/clean_test.sh ${PROJECT_SOURCE_DIR}/Makefile
                  ${CMAKE_CURRENT_BINARY_DIR}/clean-scratch)
 set_tests_properties(makeCleanUndoesMountsBelowBuildDirectoriesFirst PROPERTIES TIMEOUT 60)
+
+# The window against its menu entry: the name the game gives the desktop, and on a real X
+# server the class it carries, which docks match to StartupWMClass.
+set(quintor_desktop_file ${quintor_packaging_src}/org.orvelgames.Quintor.desktop)
+if(GTest_FOUND)
+    add_executable(packaging_desktop_name_test packaging_desktop_name_test.cpp)
+    target_link_libraries(packaging_desktop_name_test PRIVATE quintor_ui GTest::gtest)
+    target_compile_definitions(packaging_desktop_name_test
+                               PRIVATE QUINTOR_DESKTOP_FILE="${quintor_desktop_file}")
+    gtest_discover_tests(packaging_desktop_name_test DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
+endif()
+find_program(QUINTOR_XVFB Xvfb)
+find_program(QUINTOR_XPROP xprop)
+find_program(QUINTOR_XWININFO xwininfo)
+if(QUINTOR_XVFB AND QUINTOR_XPROP AND QUINTOR_XWININFO)
+    add_test(NAME windowClassIsTheMenuEntrysStartupWMClass
+             COMMAND bash ${quintor_packaging_src}/window_class_test.sh $<TARGET_FILE:quintor>
+                     ${quintor_desktop_file})
+    set_tests_properties(windowClassIsTheMenuEntrysStartupWMClass PROPERTIES TIMEOUT 60)
+else()
+    message(STATUS "Xvfb, xprop or xwininfo not found (xvfb, x11-utils): "
+                   "the window's class goes unchecked against the menu entry")
+endif()
