@@ -12,7 +12,7 @@ PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             fonts-liberation2 fonts-leckerli-one \
             pulseaudio pulseaudio-utils desktop-file-utils appstream xvfb x11-utils
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
-DESKTOP_PACKAGES := xvfb openbox x11-utils xdotool imagemagick
+DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
             debootstrap
@@ -77,13 +77,14 @@ bench-startup: setup
 check-sound: build
 	bench/cues.sh $(BUILD)
 
-# The window under a real window manager on a private X server, at one and two screen pixels
+# The window under two window managers on a private X server, at one and two screen pixels
 # to a pixel: centred by its outer frame and still once it is up.  Skips where no X server can
 # be started.
 check-desktop: build
 	$(call ensure,$(DESKTOP_PACKAGES))
-	bench/desktop.sh $(BUILD)
-	QT_SCALE_FACTOR=2 bench/desktop.sh $(BUILD)
+	for manager in openbox fluxbox; do \
+	    bench/desktop.sh $(BUILD) $$manager && QT_SCALE_FACTOR=2 bench/desktop.sh $(BUILD) $$manager || exit 1; \
+	done
 
 fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))
