@@ -48,7 +48,7 @@ set_tests_properties(makeCleanUndoesMountsBelowBuildDirectoriesFirst PROPERTIES 
 # server the class it carries, which docks match to StartupWMClass.
 set(quintor_desktop_file ${quintor_packaging_src}/org.orvelgames.Quintor.desktop)
 if(GTest_FOUND)
-    add_executable(packaging_desktop_name_test packaging_desktop_name_test.cpp)
+    add_executable(packaging_desktop_name_test packaging_desktop_name_test.cpp ui_main.cpp)
     target_link_libraries(packaging_desktop_name_test PRIVATE quintor_ui GTest::gtest)
     target_compile_definitions(packaging_desktop_name_test
                                PRIVATE QUINTOR_DESKTOP_FILE="${quintor_desktop_file}")
