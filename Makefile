@@ -123,10 +123,5 @@ check-install: setup
 	$(MAKE) package
 	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
 
-# A check killed half-way can leave proc, dev or sys mounted in a fresh root below a build
-# directory: those are undone first, deepest first, and rm keeps to one file system.
 clean:
-	@findmnt -ln -o TARGET | awk -v b="$(abspath $(BUILD))" -v p="$(CURDIR)/build-" \
-	    'index($$0, b "/") == 1 || $$0 == b || index($$0, p) == 1' | sort -r | \
-	    while IFS= read -r dir; do $(SUDO) umount -l "$$dir" || exit 1; done
-	rm -rf --one-file-system $(BUILD) build-*
+	rm -rf $(BUILD) build-*

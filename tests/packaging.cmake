@@ -33,16 +33,18 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
                  ${quintor_packaging_src}/check_install.cmake)
 
+# The project's own scripts, the Makefile and the install checks, carry the label "scripts": a
+# package build leaves them out with `ctest -LE scripts`.  They may need root or user
+# namespaces, git and the tools of the checks; no other test does.
 # The install check's way of ending the game it started, on a zombie and on a game deaf to TERM.
 add_test(NAME installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
          COMMAND bash ${quintor_packaging_src}/end_process_test.sh)
-set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm PROPERTIES TIMEOUT 60)
-
-# `make clean` where a killed install check left mounts below a build directory.
-add_test(NAME makeCleanUndoesMountsBelowBuildDirectoriesFirst
-         COMMAND bash ${quintor_packaging_src}/clean_test.sh ${PROJECT_SOURCE_DIR}/Makefile
-                 ${CMAKE_CURRENT_BINARY_DIR}/clean-scratch)
-set_tests_properties(makeCleanUndoesMountsBelowBuildDirectoriesFirst PROPERTIES TIMEOUT 60)
+# The fresh root of the install checks: outside the tree, and no mount left however they end.
+add_test(NAME installCheckLeavesNoMountAndNoRootHoweverItEnds
+         COMMAND bash ${quintor_packaging_src}/fresh_root_test.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
+                     installCheckLeavesNoMountAndNoRootHoweverItEnds
+                     PROPERTIES LABELS scripts TIMEOUT 60)
 
 # The window against its menu entry: the name the game gives the desktop, and on a real X
 # server the class it carries, which docks match to StartupWMClass.
