@@ -108,6 +108,12 @@ install: build
 DEB_BUILD := $(BUILD)-deb
 DEB_FLAGS = $(shell command -v dpkg-buildflags >/dev/null && \
                 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+# The package carries the time of the last commit, so that it rebuilds byte for byte; a caller
+# may name another.  Outside a clone there is none, and the tools take the time of the build.
+SOURCE_DATE_EPOCH ?= $(shell git -C "$(CURDIR)" log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
+endif
 package:
 	CXXFLAGS="$(call DEB_FLAGS,CPPFLAGS) $(call DEB_FLAGS,CXXFLAGS)" LDFLAGS="$(call DEB_FLAGS,LDFLAGS)" \
 	cmake -S . -B $(DEB_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

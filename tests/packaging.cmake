@@ -42,8 +42,12 @@ add_test(NAME installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
 # The fresh root of the install checks: outside the tree, and no mount left however they end.
 add_test(NAME installCheckLeavesNoMountAndNoRootHoweverItEnds
          COMMAND bash ${quintor_packaging_src}/fresh_root_test.sh ${PROJECT_SOURCE_DIR})
+# `make package` dates the package by the last commit unless told otherwise.
+add_test(NAME makePackageDatesThePackageByTheLastCommit
+         COMMAND bash ${quintor_packaging_src}/package_epoch_test.sh ${PROJECT_SOURCE_DIR}/Makefile)
 set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
                      installCheckLeavesNoMountAndNoRootHoweverItEnds
+                     makePackageDatesThePackageByTheLastCommit
                      PROPERTIES LABELS scripts TIMEOUT 60)
 
 # The window against its menu entry: the name the game gives the desktop, and on a real X
