@@ -16,6 +16,7 @@ DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
             debootstrap
+CHECK_CLEAN_BUILD_PACKAGES := debootstrap git
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -32,7 +33,7 @@ define ensure
 endef
 
 .PHONY: all setup configure build run test bench bench-startup check-sound check-desktop fuzz \
-        check-sanitize install package check-install clean
+        check-sanitize install package check-install check-clean-build clean
 
 all: build
 
@@ -128,6 +129,14 @@ check-install: setup
 	$(call ensure,$(CHECK_INSTALL_PACKAGES))
 	$(MAKE) package
 	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
+
+# Builds the last commit and runs its tests the way a package build does: in a fresh Debian 12
+# root with exactly the packages the README names, as a user of its own, with no network and
+# no user namespaces, leaving out the tests of the project's own scripts.  Needs root and the
+# Debian mirror.
+check-clean-build:
+	$(call ensure,$(CHECK_CLEAN_BUILD_PACKAGES))
+	$(SUDO) packaging/check_clean_build.sh
 
 clean:
 	rm -rf $(BUILD) build-*
