@@ -10,12 +10,13 @@ PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 libxcb1-dev \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one \
-            pulseaudio pulseaudio-utils desktop-file-utils appstream
+            pulseaudio pulseaudio-utils desktop-file-utils appstream xvfb x11-utils
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
-DESKTOP_PACKAGES := xvfb openbox x11-utils xdotool imagemagick
+DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
             debootstrap
+CHECK_CLEAN_BUILD_PACKAGES := debootstrap git
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -32,7 +33,7 @@ define ensure
 endef
 
 .PHONY: all setup configure build run test bench bench-startup check-sound check-desktop fuzz \
-        check-sanitize install package check-install clean
+        check-sanitize install package check-install check-clean-build clean
 
 all: build
 
@@ -77,13 +78,14 @@ bench-startup: setup
 check-sound: build
 	bench/cues.sh $(BUILD)
 
-# The window under a real window manager on a private X server, at one and two screen pixels
+# The window under two window managers on a private X server, at one and two screen pixels
 # to a pixel: centred by its outer frame and still once it is up.  Skips where no X server can
 # be started.
 check-desktop: build
 	$(call ensure,$(DESKTOP_PACKAGES))
-	bench/desktop.sh $(BUILD)
-	QT_SCALE_FACTOR=2 bench/desktop.sh $(BUILD)
+	for manager in openbox fluxbox; do \
+	    bench/desktop.sh $(BUILD) $$manager && QT_SCALE_FACTOR=2 bench/desktop.sh $(BUILD) $$manager || exit 1; \
+	done
 
 fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))
@@ -107,6 +109,12 @@ install: build
 DEB_BUILD := $(BUILD)-deb
 DEB_FLAGS = $(shell command -v dpkg-buildflags >/dev/null && \
                 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+# The package carries the time of the last commit, so that it rebuilds byte for byte; a caller
+# may name another.  Outside a clone there is none, and the tools take the time of the build.
+SOURCE_DATE_EPOCH ?= $(shell git -C "$(CURDIR)" log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
+endif
 package:
 	CXXFLAGS="$(call DEB_FLAGS,CPPFLAGS) $(call DEB_FLAGS,CXXFLAGS)" LDFLAGS="$(call DEB_FLAGS,LDFLAGS)" \
 	cmake -S . -B $(DEB_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -122,10 +130,13 @@ check-install: setup
 	$(MAKE) package
 	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
 
-# A check killed half-way can leave proc, dev or sys mounted in a fresh root below a build
-# directory: those are undone first, deepest first, and rm keeps to one file system.
+# Builds the last commit and runs its tests the way a package build does: in a fresh Debian 12
+# root with exactly the packages the README names, as a user of its own, with no network and
+# no user namespaces, leaving out the tests of the project's own scripts.  Needs root and the
+# Debian mirror.
+check-clean-build:
+	$(call ensure,$(CHECK_CLEAN_BUILD_PACKAGES))
+	$(SUDO) packaging/check_clean_build.sh
+
 clean:
-	@findmnt -ln -o TARGET | awk -v b="$(abspath $(BUILD))" -v p="$(CURDIR)/build-" \
-	    'index($$0, b "/") == 1 || $$0 == b || index($$0, p) == 1' | sort -r | \
-	    while IFS= read -r dir; do $(SUDO) umount -l "$$dir" || exit 1; done
-	rm -rf --one-file-system $(BUILD) build-*
+	rm -rf $(BUILD) build-*

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game under a real window manager (openbox on Xvfb): its outer frame must come up
-# centred on the screen and stay where it first appears.  Skips, with a line saying so, where
-# no X server can be started.
-#   bench/desktop.sh BUILD_DIR [SCREENSHOT.png]
+# The game under a real window manager on Xvfb: its outer frame must come up centred on the
+# screen and stay where it first appears.  openbox tells the frame before the window is
+# mapped, fluxbox only once it is.  Skips, with a line saying so, where no X server can be
+# started.
+#   bench/desktop.sh BUILD_DIR [openbox|fluxbox] [SCREENSHOT.png]
 set -euo pipefail
 . "$(dirname "$0")/../tests/xvfb.sh"
 
-build=$(realpath "${1:?usage: bench/desktop.sh BUILD_DIR [SCREENSHOT.png]}")
-shot=${2:-}
+usage="usage: bench/desktop.sh BUILD_DIR [openbox|fluxbox] [SCREENSHOT.png]"
+build=$(realpath "${1:?$usage}")
+manager=${2:-openbox}
+shot=${3:-}
+case $manager in
+openbox) manager_version() { openbox --version | head -1 | awk '{ print $2 }'; } ;;
+fluxbox) manager_version() { fluxbox -version 2>/dev/null | head -1 | awk '{ print $2 }'; } ;;
+*) echo "$usage" >&2; exit 2 ;;
+esac
 quintor=$build/ui/quintor
 [ -x "$quintor" ] || { echo "desktop.sh: $quintor is not built" >&2; exit 1; }
-for tool in Xvfb openbox xwininfo xprop xdotool; do
+for tool in Xvfb "$manager" xwininfo xprop xdotool; do
     if ! command -v "$tool" >/dev/null; then
         echo "desktop.sh: SKIPPED, $tool is not installed"
         exit 0
@@ -28,19 +36,21 @@ cleanup()
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -m 700 "$work/runtime" "$work/game"
+mkdir -m 700 "$work/runtime" "$work/game" "$work/home"
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 unset PULSE_SERVER
 
 width=$xvfb_width height=$xvfb_height
 start_xvfb skip
-openbox >"$work/openbox.log" 2>&1 &
+# A home of its own, where fluxbox writes its first configuration.
+HOME=$work/home "$manager" >"$work/$manager.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "desktop.sh: openbox did not start" >&2; exit 1; }
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+    { echo "desktop.sh: $manager did not start" >&2; cat "$work/$manager.log" >&2; exit 1; }
 
 (cd "$work/game" && exec "$quintor") >"$work/quintor.log" 2>&1 &
 pids+=($!)
@@ -73,7 +83,7 @@ done
 read -r fx fy fw fh < <(tail -1 "$work/frames")
 expected_x=$(( (width - fw) / 2 )) expected_y=$(( (height - fh) / 2 ))
 positions=$(awk '{ print $1, $2 }' "$work/frames" | uniq | wc -l)
-echo "window manager: openbox $(openbox --version | head -1 | awk '{ print $2 }'), screen ${width}x${height}, scale ${QT_SCALE_FACTOR:-1}"
+echo "window manager: $manager $(manager_version), screen ${width}x${height}, scale ${QT_SCALE_FACTOR:-1}"
 echo "outer frame ${fw}x${fh} at ${fx},${fy}; centred would be ${expected_x},${expected_y}"
 echo "positions seen from the first map on: $(awk '{ print $1 "," $2 }' "$work/frames" | uniq | tr '\n' ' ')"
 status=0

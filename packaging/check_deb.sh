@@ -9,15 +9,16 @@
 #     and purged, and leaves no file of its own behind.
 #   packaging/check_deb.sh DEB_BUILD_DIR
 # Needs root, lintian, Xvfb, gio and debootstrap.  The fresh root needs the Debian mirror apt
-# uses; without it, the install checks run in an empty root that only dpkg manages.
+# uses; without it, the install checks run in an empty root that only dpkg manages.  Both
+# roots lie outside the source tree, and no mount outlives the check.
 set -euo pipefail
 . "$(dirname "$0")/../tests/xvfb.sh"
 . "$(dirname "$0")/end_process.sh"
+. "$(dirname "$0")/fresh_root.sh"
 
 build=$(realpath "${1:?usage: packaging/check_deb.sh DEB_BUILD_DIR}")
 [ "$(id -u)" = 0 ] || { echo "check_deb: needs root, for the fresh root and dpkg" >&2; exit 1; }
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
-base=${CHROOT_BASE:-$(pwd)/build-chroot-base}
+own_mounts "$@"
 id=org.orvelgames.Quintor
 
 shopt -s nullglob
@@ -37,10 +38,7 @@ cleanup()
 {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    if [ -n "$chroot_dir" ]; then
-        umount "$chroot_dir/proc" 2>/dev/null || true
-        rm -rf --one-file-system "$chroot_dir"
-    fi
+    end_fresh_root
     rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
@@ -61,9 +59,8 @@ done
 
 step "stripped game, symbols in $(basename "$ddeb")"
 dpkg-deb -x "$deb" "$root"
-for program in usr/games/quintor usr/games/quintor-launch usr/share/man/man6/quintor.6.gz \
-    usr/share/man/man6/quintor-launch.6.gz usr/share/applications/$id.desktop \
-    usr/share/metainfo/$id.metainfo.xml; do
+for program in usr/games/quintor usr/share/man/man6/quintor.6.gz \
+    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml; do
     [ -e "$root/$program" ] || fail "the package has no /$program"
 done
 [ ! -e "$root/usr/bin" ] || fail "the package still puts programs in /usr/bin"
@@ -184,24 +181,11 @@ as_player()
     fi
 }
 
-chroot_dir=$(mktemp -d "$(pwd)/build-chroot.XXXXXX")
-if [ ! -d "$base" ]; then
-    step "debootstrap bookworm from $mirror"
-    rm -rf --one-file-system "$base.partial"
-    if debootstrap --variant=minbase bookworm "$base.partial" "$mirror" >"$work/debootstrap.log" 2>&1
-    then
-        mv "$base.partial" "$base"
-    else
-        tail -3 "$work/debootstrap.log" >&2
-        rm -rf --one-file-system "$base.partial"
-    fi
-fi
-if [ -d "$base" ]; then
+if debian_base; then
     kind=debian
-    step "fresh Debian 12 root"
-    cp -a "$base/." "$chroot_dir"
-    cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
-    mount -t proc proc "$chroot_dir/proc"
+    fresh_root
+    chroot_dir=$fresh_dir
+    step "fresh Debian 12 root $chroot_dir"
     in_root useradd -m player
     in_root install -d -o player -m 700 /tmp/runtime
     in_root apt-get update -q >/dev/null
@@ -213,7 +197,9 @@ if [ -d "$base" ]; then
     in_root dpkg --purge quintor >/dev/null
 else
     kind=scratch
-    echo "check_deb: debootstrap cannot reach $mirror: checking in a scratch root that only dpkg manages"
+    echo "check_deb: debootstrap cannot reach $fresh_mirror: checking in a scratch root that only dpkg manages"
+    fresh_root empty
+    chroot_dir=$fresh_dir
     step "scratch root $chroot_dir"
     mkdir -p "$chroot_dir"/var/lib/dpkg/{info,updates,triggers} "$chroot_dir/home/player"
     touch "$chroot_dir"/var/lib/dpkg/{status,available}
@@ -231,8 +217,8 @@ status=0
 as_player sh -c 'cd /tmp && exec timeout 5 quintor' >"$work/start.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "a terminal start ended with status $status: $(cat "$work/start.log")"
 status=0
-as_player timeout 5 quintor-launch >"$work/launch.log" 2>&1 || status=$?
-[ "$status" -eq 124 ] || fail "the menu's launch step ended with status $status: $(cat "$work/launch.log")"
+as_player sh -c 'cd /tmp && exec timeout 5 quintor --menu' >"$work/launch.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "a menu start ended with status $status: $(cat "$work/launch.log")"
 [ -d "$chroot_dir/home/player/.local/share/$id" ] || fail "no data directory for the player"
 [ ! -e "$chroot_dir/home/player/scores.dat" ] || fail "the table landed in the home directory"
 

@@ -14,19 +14,18 @@ endif()
 
 set(missing)
 set(bin ${STAGE}/usr/${BINDIR})
-foreach(file IN ITEMS ${bin}/quintor ${bin}/quintor-launch ${share}/applications/${id}.desktop
+foreach(file IN ITEMS ${bin}/quintor ${share}/applications/${id}.desktop
                       ${share}/metainfo/${id}.metainfo.xml
-                      ${share}/icons/hicolor/scalable/apps/${id}.svg ${share}/man/man6/quintor.6.gz
-                      ${share}/man/man6/quintor-launch.6.gz)
+                      ${share}/icons/hicolor/scalable/apps/${id}.svg ${share}/man/man6/quintor.6.gz)
     if(NOT EXISTS ${file})
         list(APPEND missing ${file})
     endif()
 endforeach()
 
-# The menu starts what the entry names, and that is the launch step beside the game.
+# The menu starts the game in its menu mode, which moves into the player's data directory.
 file(STRINGS ${share}/applications/${id}.desktop exec REGEX "^Exec=")
-if(NOT exec STREQUAL "Exec=quintor-launch")
-    message(SEND_ERROR "the menu entry starts '${exec}', not the launch step")
+if(NOT exec STREQUAL "Exec=quintor --menu")
+    message(SEND_ERROR "the menu entry starts '${exec}', not the game's menu start")
 endif()
 
 # A PNG keeps its width and height as two big-endian words right after the IHDR tag.

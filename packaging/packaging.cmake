@@ -6,9 +6,6 @@ set(QUINTOR_ICON_SIZES 32 48 64 128 256)
 set(quintor_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(quintor_packaging_build_dir ${PROJECT_BINARY_DIR}/packaging)
 
-# A desktop starts its menu entries in the home directory; the entry starts the game through a
-# launch step of its own, beside the game, which moves into the player's data directory first.
-install(PROGRAMS ${quintor_packaging_dir}/quintor-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${quintor_packaging_dir}/${QUINTOR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${quintor_packaging_dir}/${QUINTOR_APP_ID}.metainfo.xml
@@ -30,11 +27,7 @@ foreach(file IN ITEMS quintor.6 changelog)
     list(APPEND quintor_gzipped ${plain}.gz)
 endforeach()
 add_custom_target(quintor_docs ALL DEPENDS ${quintor_gzipped})
-# The launch step is described on the game's own page.
-file(CREATE_LINK quintor.6.gz ${quintor_packaging_build_dir}/quintor-launch.6.gz SYMBOLIC)
-install(FILES ${quintor_packaging_build_dir}/quintor.6.gz
-              ${quintor_packaging_build_dir}/quintor-launch.6.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${quintor_packaging_build_dir}/quintor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${quintor_packaging_build_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The PNG sizes are drawn from the one SVG so that they can never drift from it.  A build that

@@ -33,19 +33,43 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
                  ${quintor_packaging_src}/check_install.cmake)
 
-# The menu's launch step, run against a stand-in game in scratch homes.
-add_test(NAME menuLaunchStartsTheGameInThePlayersDataDirectory
-         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/launch_test.sh
-                 ${quintor_packaging_src}/quintor-launch ${CMAKE_CURRENT_BINARY_DIR}/launch-scratch)
-set_tests_properties(menuLaunchStartsTheGameInThePlayersDataDirectory PROPERTIES TIMEOUT 60)
-
+# The project's own scripts, the Makefile and the install checks, carry the label "scripts": a
+# package build leaves them out with `ctest -LE scripts`.  They may need root or user
+# namespaces, git and the tools of the checks; no other test does.
 # The install check's way of ending the game it started, on a zombie and on a game deaf to TERM.
 add_test(NAME installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
          COMMAND bash ${quintor_packaging_src}/end_process_test.sh)
-set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm PROPERTIES TIMEOUT 60)
+# The fresh root of the install checks: outside the tree, and no mount left however they end.
+add_test(NAME installCheckLeavesNoMountAndNoRootHoweverItEnds
+         COMMAND bash ${quintor_packaging_src}/fresh_root_test.sh ${PROJECT_SOURCE_DIR})
+# `make package` dates the package by the last commit unless told otherwise.
+add_test(NAME makePackageDatesThePackageByTheLastCommit
+         COMMAND bash ${quintor_packaging_src}/package_epoch_test.sh ${PROJECT_SOURCE_DIR}/Makefile)
+set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
+                     installCheckLeavesNoMountAndNoRootHoweverItEnds
+                     makePackageDatesThePackageByTheLastCommit
+                     PROPERTIES LABELS scripts TIMEOUT 60)
 
-# `make clean` where a killed install check left mounts below a build directory.
-add_test(NAME makeCleanUndoesMountsBelowBuildDirectoriesFirst
-         COMMAND bash ${quintor_packaging_src}/clean_test.sh ${PROJECT_SOURCE_DIR}/Makefile
-                 ${CMAKE_CURRENT_BINARY_DIR}/clean-scratch)
-set_tests_properties(makeCleanUndoesMountsBelowBuildDirectoriesFirst PROPERTIES TIMEOUT 60)
+# The window against its menu entry: the name the game gives the desktop, and on a real X
+# server the class it carries, which docks match to StartupWMClass.
+set(quintor_desktop_file ${quintor_packaging_src}/org.orvelgames.Quintor.desktop)
+if(GTest_FOUND)
+    add_executable(packaging_desktop_name_test packaging_desktop_name_test.cpp ui_main.cpp)
+    target_link_libraries(packaging_desktop_name_test PRIVATE quintor_ui GTest::gtest)
+    target_compile_definitions(packaging_desktop_name_test
+                               PRIVATE QUINTOR_DESKTOP_FILE="${quintor_desktop_file}")
+    gtest_discover_tests(packaging_desktop_name_test DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
+endif()
+find_program(QUINTOR_XVFB Xvfb)
+find_program(QUINTOR_XPROP xprop)
+find_program(QUINTOR_XWININFO xwininfo)
+if(QUINTOR_XVFB AND QUINTOR_XPROP AND QUINTOR_XWININFO)
+    add_test(NAME windowClassIsTheMenuEntrysStartupWMClass
+             COMMAND bash ${quintor_packaging_src}/window_class_test.sh $<TARGET_FILE:quintor>
+                     ${quintor_desktop_file})
+    set_tests_properties(windowClassIsTheMenuEntrysStartupWMClass PROPERTIES TIMEOUT 60)
+else()
+    message(STATUS "Xvfb, xprop or xwininfo not found (xvfb, x11-utils): "
+                   "the window's class goes unchecked against the menu entry")
+endif()

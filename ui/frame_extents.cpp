@@ -48,6 +48,41 @@ namespace {
 } // namespace
 #endif
 
+bool showWithFrameOnItsCentre(QWidget& window)
+{
+#ifdef QUINTOR_HAS_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return false;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // Qt writes the size hints, with a gravity of its own, and maps the window in one go; the
+    // manager reads the hints once it sees the map.  With the server held, it sees them only
+    // after the gravity is changed.
+    xcb_grab_server(connection);
+    window.show();
+    std::vector<std::uint32_t> hints =
+        property(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    constexpr std::size_t flags = 0;
+    constexpr std::size_t gravity = 17;
+    constexpr std::uint32_t hasGravity = 1U << 9;
+    if (hints.size() > gravity) {
+        hints[flags] |= hasGravity;
+        hints[gravity] = XCB_GRAVITY_CENTER;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<std::uint32_t>(hints.size()),
+                            hints.data());
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    return true;
+#else
+    static_cast<void>(window);
+    return false;
+#endif
+}
+
 QMargins expectedFrame(QWidget& window)
 {
 #ifdef QUINTOR_HAS_XCB

@@ -13,4 +13,10 @@ namespace quintor {
 // does not answer within a moment.
 [[nodiscard]] QMargins expectedFrame(QWidget& window);
 
+// Shows `window`, asking the window manager to put the frame's centre where the window's own
+// centre was placed, the way ICCCM's centre gravity has it: for a manager that can tell the
+// frame only once the window is mapped, the frame is centred with no move after it appears.
+// False, and nothing shown, off X11.
+[[nodiscard]] bool showWithFrameOnItsCentre(QWidget& window);
+
 } // namespace quintor

@@ -11,6 +11,8 @@ std::unique_ptr<MainWindow> launch(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quintor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvel's Quintor"));
+    // The menu entry's file name: Wayland gets it as the app id, and X11 docks find the entry
+    // by the class, which is the application name, through the entry's StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelgames.Quintor"));
     app.setWindowIcon(windowIcon());
 

@@ -131,6 +131,11 @@ void MainWindow::showCentred()
     const QMargins expected = expectedFrame(*this);
     move(startPosition(here->geometry(), frameGeometry().size().grownBy(expected)) +
          QPoint(expected.left(), expected.top()));
+    // A manager that tells the frame only once it is up centres the frame where the window is;
+    // moving the window after that would move it by the gravity asked for.
+    if (expected.isNull() && showWithFrameOnItsCentre(*this)) {
+        return;
+    }
     show();
     // Where the frame turns out other than said, and is known by now, it is centred again.
     const QMargins frame = windowHandle()->frameMargins();

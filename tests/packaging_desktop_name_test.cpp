@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "temp_dir.h"
+#include "ui/launch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The name the game gives itself to the desktop (on Wayland, its app id) must be the file
+// name of the menu entry the package installs, or docks show the two apart.
+TEST(DesktopEntry, theGameNamesItselfAfterTheMenuEntrysFile)
+{
+    const quintor::testing::TempDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path().string())));
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    const auto window = quintor::launch(*app);
+    QDir::setCurrent(before);
+
+    EXPECT_EQ((QGuiApplication::desktopFileName() + QStringLiteral(".desktop")).toStdString(),
+              QFileInfo(QStringLiteral(QUINTOR_DESKTOP_FILE)).fileName().toStdString());
+}
+
+} // namespace
