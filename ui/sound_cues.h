@@ -28,9 +28,8 @@ struct CueSource {
 // The board's multimedia control.  Every cue takes its wave file as it stands in the
 // working directory at that moment, or the built-in copy where there is no such file or it is
 // no wave file that can be played.  The game is never held up: a cue costs the board one look
-// at the file (and at its head when it has changed), and everything that can take time
-// (reading the sound, reaching the audio server, starting the sound) happens on a thread of
-// its own.
+// at the file, and everything that can take time (reading the sound, reaching the audio
+// server, starting the sound) happens on a thread of its own.
 class SoundCues : public QObject {
     Q_OBJECT
   public:
@@ -46,7 +45,8 @@ class SoundCues : public QObject {
     void prepare();
 
     [[nodiscard]] static QString fileName(Cue cue);
-    // What the cue plays if it is played now.
+    // Where the cue takes its sound from if it is played now: its file wherever there is one,
+    // and which version of it.  Whether that holds a sound, only reading it shows.
     [[nodiscard]] CueSource source(Cue cue);
 
   signals:
