@@ -1,27 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sound_cues.h"
 
-#include "ui/sound_player.h"
-
 #include <QFile>
-#include <QThread>
 #include <sys/stat.h>
 #include <utility>
 
 namespace quintor {
 
 SoundCues::SoundCues(QDir directory, QObject* parent)
-    : QObject(parent), directory_(std::move(directory))
+    : QObject(parent), directory_(std::move(directory)), player_(*this)
 {
     setObjectName(QStringLiteral("MMControl1"));
-}
-
-SoundCues::~SoundCues()
-{
-    if (thread_ != nullptr) {
-        thread_->quit();
-        thread_->wait();
-    }
 }
 
 QString SoundCues::fileName(Cue cue)
@@ -63,36 +52,15 @@ const SoundCues::Choice& SoundCues::choose(Cue cue)
     return choice;
 }
 
-void SoundCues::startPlayer()
-{
-    if (thread_ != nullptr) {
-        return;
-    }
-    thread_ = new QThread(this);
-    thread_->setObjectName(QStringLiteral("sound cues"));
-    player_ = new SoundPlayer;
-    player_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, player_, &QObject::deleteLater);
-    connect(player_, &SoundPlayer::started, this, &SoundCues::started, Qt::DirectConnection);
-    thread_->start();
-}
-
 void SoundCues::play(Cue cue)
 {
-    const Choice& choice = choose(cue);
-    startPlayer();
-    QMetaObject::invokeMethod(
-        player_, [player = player_, cue, source = choice.source] { player->play(cue, source); });
+    player_.play(cue, choose(cue).source);
 }
 
 void SoundCues::prepare()
 {
-    startPlayer();
     for (const Cue cue : allCues) {
-        const Choice& choice = choose(cue);
-        QMetaObject::invokeMethod(player_, [player = player_, cue, source = choice.source] {
-            player->load(cue, source);
-        });
+        player_.play(cue, choose(cue).source, false);
     }
 }
 

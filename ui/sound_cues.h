@@ -2,28 +2,15 @@
 #pragma once
 
 #include "game/host.h"
+#include "ui/sound_player.h"
 
 #include <QDir>
 #include <QObject>
 #include <QString>
-#include <QUrl>
-#include <array>
 #include <cstdint>
 #include <optional>
 
-class QThread;
-
 namespace quintor {
-
-class SoundPlayer;
-
-// What a cue plays: its source and which version of it, so that a file written anew
-// under the same name is read anew.
-struct CueSource {
-    QUrl url;
-    int version = 0;
-    friend bool operator==(const CueSource&, const CueSource&) = default;
-};
 
 // The board's multimedia control.  Every cue takes its wave file as it stands in the
 // working directory at that moment, or the built-in copy where there is no such file or it is
@@ -35,9 +22,6 @@ class SoundCues : public QObject {
   public:
     // Cue files are looked for in `directory`.
     explicit SoundCues(QDir directory, QObject* parent = nullptr);
-    ~SoundCues() override;
-    SoundCues(const SoundCues&) = delete;
-    SoundCues& operator=(const SoundCues&) = delete;
 
     // Starts the cue and returns at once, whether or not it can be heard.
     void play(Cue cue);
@@ -51,7 +35,7 @@ class SoundCues : public QObject {
 
   signals:
     // A cue's sound, read from `source`, has been handed to the audio server whole.  Sent
-    // from the sound thread.
+    // from the audio library's thread.
     void started(quintor::Cue cue, const QUrl& source);
 
   private:
@@ -72,12 +56,10 @@ class SoundCues : public QObject {
     };
 
     const Choice& choose(Cue cue);
-    void startPlayer();
 
     QDir directory_;
     PerCue<Choice> chosen_;
-    QThread* thread_ = nullptr;
-    SoundPlayer* player_ = nullptr; // lives on thread_
+    SoundPlayer player_; // last, so that it is gone before anything it tells of
 };
 
 } // namespace quintor

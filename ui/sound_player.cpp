@@ -5,91 +5,74 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <pulse/context.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace quintor {
 
 namespace {
 
-[[nodiscard]] std::uint32_t little(const char* bytes, int count)
+// The format of a wave file's "fmt " chunk as the server names it: plain samples of 8 to 32
+// bits, or floating-point ones of 32; an extensible format tells their kind in a tag of its own.
+[[nodiscard]] pa_sample_spec sampleSpec(const char* body, qsizetype length)
 {
-    std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        value = (value << 8U) | static_cast<unsigned char>(bytes[i]);
+    const auto half = [body](int at) {
+        return std::uint32_t{qFromLittleEndian<quint16>(body + at)};
+    };
+    const std::uint32_t kind = half(0) == 0xFFFE && length >= 40 ? half(24) : half(0);
+    const std::uint32_t bits = half(14);
+    constexpr std::array plain{PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE};
+    pa_sample_spec spec{PA_SAMPLE_INVALID, qFromLittleEndian<quint32>(body + 4),
+                        static_cast<std::uint8_t>(std::min(half(2), 255U))};
+    if (kind == 1 && bits % 8 == 0 && bits >= 8 && bits <= 32) {
+        spec.format = plain.at(bits / 8 - 1);
+    } else if (kind == 3 && bits == 32) {
+        spec.format = PA_SAMPLE_FLOAT32LE;
     }
-    return value;
-}
-
-// The server's name for a wave file's samples: plain ones of 8 to 32 bits, or floating-point
-// ones of 32.
-[[nodiscard]] pa_sample_format_t sampleFormat(std::uint32_t kind, std::uint32_t bits)
-{
-    if (kind == 3 && bits == 32) {
-        return PA_SAMPLE_FLOAT32LE;
-    }
-    if (kind != 1) {
-        return PA_SAMPLE_INVALID;
-    }
-    switch (bits) {
-    case 8:
-        return PA_SAMPLE_U8;
-    case 16:
-        return PA_SAMPLE_S16LE;
-    case 24:
-        return PA_SAMPLE_S24LE;
-    case 32:
-        return PA_SAMPLE_S32LE;
-    default:
-        return PA_SAMPLE_INVALID;
-    }
+    return spec;
 }
 
 [[nodiscard]] std::optional<Clip> decodeWave(const QByteArray& file)
 {
-    if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE") {
+    if (!file.startsWith("RIFF") || file.mid(8, 4) != "WAVE") {
         return std::nullopt;
     }
     std::optional<pa_sample_spec> format;
     for (qsizetype at = 12; at + 8 <= file.size();) {
         const char* chunk = file.constData() + at;
-        const qsizetype length = little(chunk + 4, 4);
-        const qsizetype body = at + 8;
+        const qsizetype length = qFromLittleEndian<quint32>(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (length < 16 || body + length > file.size()) {
+            if (length < 16 || at + 8 + length > file.size()) {
                 return std::nullopt;
             }
-            // An extensible format says what its samples are in a tag of its own.
-            const std::uint32_t tag = little(chunk + 8, 2);
-            const std::uint32_t kind = tag == 0xFFFE && length >= 40 ? little(chunk + 32, 2) : tag;
-            const std::uint32_t channels = little(chunk + 10, 2);
-            format = pa_sample_spec{sampleFormat(kind, little(chunk + 22, 2)),
-                                    little(chunk + 12, 4), static_cast<std::uint8_t>(channels)};
-            if (channels > PA_CHANNELS_MAX || pa_sample_spec_valid(&*format) == 0) {
+            format = sampleSpec(chunk + 8, length);
+            if (pa_sample_spec_valid(&*format) == 0) {
                 return std::nullopt;
             }
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!format) {
-                return std::nullopt;
-            }
+        } else if (std::memcmp(chunk, "data", 4) == 0 && format) {
             // Only whole frames; a file cut short keeps the samples it holds.
-            Clip clip{*format, file.mid(body, length)};
+            Clip clip{*format, file.mid(at + 8, length)};
             const auto frame = static_cast<qsizetype>(pa_frame_size(&clip.format));
             clip.samples.truncate(clip.samples.size() / frame * frame);
             return clip.samples.isEmpty() ? std::nullopt : std::optional(std::move(clip));
         }
-        at = body + length + (length & 1);
+        at += 8 + length + (length & 1);
     }
     return std::nullopt;
 }
 
 // One sound on its way to the server, until the server is done with it.
 struct Playing {
-    SoundPlayer* player;
+    SoundCues* cues;
     Cue cue;
     QUrl source;
     QByteArray samples;
@@ -107,8 +90,7 @@ void streamChanged(pa_stream* stream, void* data)
                         PA_SEEK_RELATIVE);
         pa_operation_unref(pa_stream_drain(
             stream, [](pa_stream* done, int, void*) { pa_stream_disconnect(done); }, nullptr));
-        emit playing->player->started(playing->cue, playing->source);
-        playing->samples.clear();
+        emit playing->cues->started(playing->cue, playing->source);
         break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
@@ -148,63 +130,76 @@ CueSound cueSound(Cue cue, const QUrl& source)
     return {builtInSource(cue), readClip(builtInSource(cue))};
 }
 
-SoundPlayer::SoundPlayer() : loop_(pa_threaded_mainloop_new())
+SoundPlayer::SoundPlayer(SoundCues& cues)
+    : cues_(cues), name_(QGuiApplication::applicationDisplayName().toUtf8()),
+      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), loop_(pa_threaded_mainloop_new())
 {
-    if (loop_ != nullptr && pa_threaded_mainloop_start(loop_) < 0) {
-        pa_threaded_mainloop_free(loop_);
-        loop_ = nullptr;
+    // Without a thread of its own the player stays silent, as without a server.
+    if (loop_ != nullptr && wake_ >= 0) {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        api->io_new(api, wake_, PA_IO_EVENT_INPUT, &SoundPlayer::serve, this);
+        static_cast<void>(pa_threaded_mainloop_start(loop_));
     }
 }
 
 SoundPlayer::~SoundPlayer()
 {
-    if (loop_ == nullptr) {
-        return;
-    }
-    pa_threaded_mainloop_lock(loop_);
-    if (context_ != nullptr) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_); // ends the streams still playing too
-        pa_context_unref(context_);
-    }
-    pa_threaded_mainloop_unlock(loop_);
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
-}
-
-const CueSound& SoundPlayer::loaded(Cue cue, const CueSource& source)
-{
-    Loaded& sound = loaded_[cue];
-    if (sound.version != source.version) {
-        sound = {source.version, cueSound(cue, source.url)};
-    }
-    return sound.sound;
-}
-
-void SoundPlayer::load(Cue cue, const CueSource& source)
-{
-    static_cast<void>(loaded(cue, source));
     if (loop_ != nullptr) {
-        pa_threaded_mainloop_lock(loop_);
-        static_cast<void>(connected());
-        pa_threaded_mainloop_unlock(loop_);
+        // Once its thread has ended, the library's objects are ours alone.
+        pa_threaded_mainloop_stop(loop_);
+        if (context_ != nullptr) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_); // ends the streams still playing too
+            pa_context_unref(context_);
+        }
+        pa_threaded_mainloop_free(loop_);
+    }
+    if (wake_ >= 0) {
+        ::close(wake_);
     }
 }
 
-void SoundPlayer::play(Cue cue, const CueSource& source)
+// The board shares nothing with the library's thread but the cues it asks for, so it never
+// waits for a file, the server or the library.
+void SoundPlayer::play(Cue cue, const CueSource& source, bool heard)
 {
-    const CueSound& sound = loaded(cue, source);
-    if (!sound.clip || loop_ == nullptr) {
-        return;
+    {
+        const std::lock_guard lock(requestsLock_);
+        std::optional<Request>& request = requests_[cue];
+        request = Request{source, heard || (request && request->heard)};
     }
-    pa_threaded_mainloop_lock(loop_);
-    // Set first: a connection that fails at once drops it before connected() returns.
-    pending_ = Pending{cue, sound.source, *sound.clip};
-    if (connected()) {
-        start(*pending_);
-        pending_.reset();
+    const std::uint64_t one = 1;
+    static_cast<void>(::write(wake_, &one, sizeof one));
+}
+
+void SoundPlayer::serve(pa_mainloop_api*, pa_io_event*, int wake, pa_io_event_flags_t, void* player)
+{
+    auto& self = *static_cast<SoundPlayer*>(player);
+    std::uint64_t woken = 0;
+    static_cast<void>(::read(wake, &woken, sizeof woken));
+    PerCue<std::optional<Request>> requests;
+    {
+        const std::lock_guard lock(self.requestsLock_);
+        std::swap(requests, self.requests_);
     }
-    pa_threaded_mainloop_unlock(loop_);
+    for (const Cue cue : allCues) {
+        if (!requests[cue]) {
+            continue;
+        }
+        const auto& [source, heard] = *requests[cue];
+        Loaded& loaded = self.loaded_[cue];
+        if (loaded.version != source.version) {
+            loaded = {source.version, cueSound(cue, source.url)};
+        }
+        // Set first: a connection that fails at once drops it before connected() returns.
+        if (heard && loaded.sound.clip) {
+            self.pending_ = cue;
+        }
+        if (self.connected() && self.pending_) {
+            self.start(*self.pending_);
+            self.pending_.reset();
+        }
+    }
 }
 
 bool SoundPlayer::connected()
@@ -218,8 +213,7 @@ bool SoundPlayer::connected()
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_unref(context_);
     }
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_),
-                              qPrintable(QGuiApplication::applicationDisplayName()));
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), name_.constData());
     if (context_ == nullptr) {
         return false;
     }
@@ -242,19 +236,21 @@ void SoundPlayer::contextChanged(pa_context* context, void* player)
     }
 }
 
-void SoundPlayer::start(const Pending& cue)
+void SoundPlayer::start(Cue cue)
 {
+    const CueSound& sound = loaded_[cue].sound;
     pa_channel_map channels{};
-    pa_channel_map_init_extend(&channels, cue.clip.format.channels, PA_CHANNEL_MAP_DEFAULT);
-    pa_stream* stream = pa_stream_new(context_, qPrintable(SoundCues::fileName(cue.cue)),
-                                      &cue.clip.format, &channels);
+    pa_channel_map_init_extend(&channels, sound.clip->format.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_stream* stream = pa_stream_new(context_, qPrintable(SoundCues::fileName(cue)),
+                                      &sound.clip->format, &channels);
     if (stream == nullptr) {
         return;
     }
-    const auto size = static_cast<std::uint32_t>(cue.clip.samples.size());
+    const auto size = static_cast<std::uint32_t>(sound.clip->samples.size());
     const std::uint32_t fromServer = UINT32_MAX;
     const pa_buffer_attr buffer{fromServer, size, fromServer, fromServer, fromServer};
-    auto playing = std::make_unique<Playing>(Playing{this, cue.cue, cue.source, cue.clip.samples});
+    auto playing =
+        std::make_unique<Playing>(Playing{&cues_, cue, sound.source, sound.clip->samples});
     pa_stream_set_state_callback(stream, &streamChanged, playing.get());
     if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) <
         0) {

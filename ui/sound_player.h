@@ -4,9 +4,10 @@
 #include "game/host.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <QUrl>
+#include <mutex>
 #include <optional>
+#include <pulse/mainloop-api.h>
 #include <pulse/sample.h>
 
 struct pa_context;
@@ -14,7 +15,15 @@ struct pa_threaded_mainloop;
 
 namespace quintor {
 
-struct CueSource;
+class SoundCues;
+
+// What a cue plays: its source and which version of it, so that a file written anew
+// under the same name is read anew.
+struct CueSource {
+    QUrl url;
+    int version = 0;
+    friend bool operator==(const CueSource&, const CueSource&) = default;
+};
 
 // A whole sound, read into memory, in a form the audio server takes as it is.
 struct Clip {
@@ -30,7 +39,7 @@ inline constexpr qint64 largestCue = 4 * 1024 * 1024;
 // unless it holds plain samples the audio server can play.
 [[nodiscard]] std::optional<Clip> readClip(const QUrl& source);
 
-// What a cue plays: its source where that holds a sound, or else the built-in copy.
+// What a cue is heard from: its source where that holds a sound, or else the built-in copy.
 struct CueSound {
     QUrl source;
     std::optional<Clip> clip;
@@ -38,50 +47,48 @@ struct CueSound {
 [[nodiscard]] CueSound cueSound(Cue cue, const QUrl& source);
 [[nodiscard]] QUrl builtInSource(Cue cue);
 
-// Plays the cues on the sound thread through the audio server that the audio library finds,
-// wherever its client configuration says it is.  A connection that fails or is lost is made
-// anew at the next cue, so a server that starts or restarts later is heard from then on; a cue
-// played without one is dropped without a word.
-class SoundPlayer : public QObject {
-    Q_OBJECT
+// Plays the cues on the audio library's thread, through the server the library finds wherever
+// its client configuration says.  A connection that failed or was lost is made anew at the
+// next cue, so a server that starts or restarts later is heard from then on; a cue played
+// without one is dropped without a word.
+class SoundPlayer {
   public:
-    SoundPlayer();
-    ~SoundPlayer() override;
+    // Tells `cues` from the library's thread once a cue's whole sound is with the server.
+    explicit SoundPlayer(SoundCues& cues);
+    ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // Plays the cue from `source`, read anew whenever its version changes.
-    void play(Cue cue, const CueSource& source);
-    // Reads the cue's sound and reaches for the server without playing anything.
-    void load(Cue cue, const CueSource& source);
-
-  signals:
-    // Sent from the audio library's thread once the whole sound is with the server.
-    void started(quintor::Cue cue, const QUrl& source);
+    // Hands the cue over and returns at once.  The sound is read anew whenever the source's
+    // version changes; without `heard` it is only read, and the server looked for.
+    void play(Cue cue, const CueSource& source, bool heard = true);
 
   private:
+    struct Request {
+        CueSource source;
+        bool heard = false;
+    };
     struct Loaded {
         int version = -1; // none read yet
         CueSound sound;
     };
-    // A cue on its way to the server.
-    struct Pending {
-        Cue cue;
-        QUrl source;
-        Clip clip;
-    };
 
-    const CueSound& loaded(Cue cue, const CueSource& source);
-    // Whether the server can be asked now; else the connection is under way or made anew.
+    static void serve(pa_mainloop_api* api, pa_io_event* event, int wake, pa_io_event_flags_t flags,
+                      void* player);
     [[nodiscard]] bool connected();
-    void start(const Pending& cue);
+    void start(Cue cue);
     static void contextChanged(pa_context* context, void* player);
 
-    PerCue<Loaded> loaded_;
-    // The audio library's own thread; what follows is only touched under its lock.
+    SoundCues& cues_;
+    QByteArray name_; // the game's, as the server shows it
+    std::mutex requestsLock_;
+    PerCue<std::optional<Request>> requests_; // the latest of each cue not yet served
+    int wake_ = -1;                           // tells the library's thread of them
+    // The library's thread; what follows is only touched there.
     pa_threaded_mainloop* loop_ = nullptr;
+    PerCue<Loaded> loaded_;
     pa_context* context_ = nullptr;
-    std::optional<Pending> pending_; // played once the connection is made
+    std::optional<Cue> pending_; // played once the connection is made
 };
 
 } // namespace quintor
