@@ -19,7 +19,7 @@ if(BUILD_TESTING)
         aRestartedPipeWireIsHeardFromTheFirstCueAfterIt pipewire-restart
         aServerNamedInTheClientConfigurationIsHeard client-config
         aServerNamedInTheUsersClientConfigurationIsHeard home-config
-        theFirstOfTheServersGivenThatIsThereIsHeard address-list
+        theFirstOfTheServersGivenThatIsThereIsHeardOverTheNetworkToo address-list
         withoutAServerNothingIsWrittenToTheConsole no-server)
     while(cue_cases)
         list(POP_FRONT cue_cases name case)

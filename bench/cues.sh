@@ -67,15 +67,14 @@ await_server()
     fail "the audio server did not come up"
 }
 
-# PulseAudio listening at the socket given, or in the runtime directory; with --no-output
-# it has no output until one is added.
+# PulseAudio listening as the module given says, or in the runtime directory; with
+# --no-output it has no output until one is added.
 start_pulseaudio()
 {
-    local socket=${1:-} output=(-L module-null-sink)
+    local listen=${1:-module-native-protocol-unix} output=(-L module-null-sink)
     [ "${2:-}" != --no-output ] || output=()
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disable-shm=yes \
-        -L "module-native-protocol-unix${socket:+ socket=$socket}" "${output[@]}" \
-        >>"$work/server.log" 2>&1 &
+        -L "$listen" "${output[@]}" >>"$work/server.log" 2>&1 &
     servers=($!)
     if [ ${#output[@]} -gt 0 ]; then
         await_server
@@ -186,17 +185,19 @@ for case in "${cases[@]}"; do
         printf 'autospawn = no\ndefault-server = unix:%s\n' "$work/elsewhere/native" \
             >"$work/client.conf"
         export PULSE_CLIENTCONFIG=$work/client.conf
-        start_pulseaudio "$work/elsewhere/native"
+        start_pulseaudio "module-native-protocol-unix socket=$work/elsewhere/native"
         play heard
         finish ;;
     home-config) # Named only in the user's own client configuration.
         echo "default-server = unix:$work/elsewhere/native" >>"$XDG_CONFIG_HOME/pulse/client.conf"
-        start_pulseaudio "$work/elsewhere/native"
+        start_pulseaudio "module-native-protocol-unix socket=$work/elsewhere/native"
         play heard
         finish ;;
-    address-list) # The second of the addresses given, the first leading nowhere.
-        export PULSE_SERVER="unix:$work/nowhere/native unix:$work/elsewhere/native"
-        start_pulseaudio "$work/elsewhere/native"
+    address-list) # The second of the addresses given, over the network; the first leads nowhere.
+        # A port of the unprivileged range at random: taken by chance one time in thousands.
+        port=$((20000 + RANDOM % 40000))
+        export PULSE_SERVER="unix:$work/nowhere/native tcp:127.0.0.1:$port"
+        start_pulseaudio "module-native-protocol-tcp listen=127.0.0.1 port=$port auth-anonymous=1"
         play heard
         finish ;;
     no-server) # Nothing listens anywhere, however the address is given.
