@@ -202,7 +202,7 @@ for case in "${cases[@]}"; do
         finish ;;
     no-server) # Nothing listens anywhere, however the address is given.
         for address in "" "unix:$work/nowhere/native" "  unix:$work/nowhere/native other" \
-                       "tcp:127.0.0.1:9"; do
+                       "$work/nowhere/native" "tcp:127.0.0.1:9"; do
             if [ -n "$address" ]; then export PULSE_SERVER=$address; else unset PULSE_SERVER; fi
             play quiet
             finish
