@@ -7,7 +7,7 @@
 //   files       the throw's file placed, written over, spoilt and removed, each heard as it
 //               stands; without --brief ten times each, with the timings
 //   await:NAME  says "waiting for NAME" and waits until the script makes the file NAME
-// The script checks that nothing else is written, on either stream.
+// The script checks that nothing at all is written to the error stream, a player's console.
 #include "ui/sound_cues.h"
 #include "ui_sound_files.h"
 
