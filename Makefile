@@ -7,10 +7,11 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 
 PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
-            qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 libxcb1-dev \
+            qt6-base-dev qt6-svg-dev libqt6svg6 libxcb1-dev libpulse-dev \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one \
-            pulseaudio pulseaudio-utils desktop-file-utils appstream xvfb x11-utils
+            pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber \
+            desktop-file-utils appstream xvfb x11-utils
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev

@@ -64,7 +64,7 @@ BENCHMARK(cueWithItsFileWrittenAnew);
 
 int main(int argc, char* argv[])
 {
-    // The cues are handed to their thread as events, which want an application.
+    // The sound layer is a part of the board, which wants an application.
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Plays the throw cue against a running audio server and listens to what reaches its
-// output, to see which sound was heard and how long after the cue it began:
-//   cues WORK_DIR [--late] [--brief] [--no-server]
-// With --late a cue is played before any server runs, and another once the script has started
-// one without any output; then it adds one, and the next cues must be heard.  --brief checks what
-// is heard once each and leaves out the timings.  --no-server plays the three cues where no
-// server runs, which must be silent on the console too, and stops.
+// Plays the throw cue against an audio server and listens to what reaches its output, to see
+// which sound was heard and how long after the cue it began.  Its steps are given in order:
+//   cues WORK_DIR [--brief] STEP...
+//   quiet       plays the three cues, heard or not
+//   heard       plays the built-in throw once, which must be heard
+//   files       the throw's file placed, written over, spoilt and removed, each heard as it
+//               stands; without --brief ten times each, with the timings
+//   await:NAME  says "waiting for NAME" and waits until the script makes the file NAME
+// The script checks that nothing at all is written to the error stream, a player's console.
 #include "ui/sound_cues.h"
-#include "ui/sound_player.h"
 #include "ui_sound_files.h"
 
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMediaDevices>
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -29,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <numbers>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -198,86 +195,18 @@ double worst(const std::vector<double>& values)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fputs("usage: cues WORK_DIR [--late] [--brief] [--no-server]\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: cues WORK_DIR [--brief] STEP...\n", stderr);
         return 2;
     }
     const std::filesystem::path dir = argv[1];
-    const auto option = [argc, argv](const char* name) {
-        return std::any_of(argv + 2, argv + argc,
-                           [name](const char* a) { return std::strcmp(a, name) == 0; });
-    };
-    const bool late = option("--late");
-    const bool brief = option("--brief");
+    const std::vector<std::string> steps(argv + 2, argv + argc);
+    const bool brief = std::find(steps.begin(), steps.end(), "--brief") != steps.end();
     quintor::SoundCues cues(QDir(QString::fromStdString(dir.string())));
     int failures = 0;
 
-    // Waits for the script to say it has done its step.
-    const auto await = [&dir](const char* said, const char* step) {
-        std::puts(said);
-        std::fflush(stdout);
-        while (!std::filesystem::exists(dir / step)) {
-            pause(20);
-        }
-    };
-    if (option("--no-server")) {
-        cues.prepare();
-        for (const quintor::Cue cue :
-             {quintor::Cue::Shake, quintor::Cue::Throw, quintor::Cue::Scrib}) {
-            cues.play(cue);
-        }
-        pause(500);
-        return 0;
-    }
-    if (late) {
-        cues.play(quintor::Cue::Throw); // silent
-        await("played before the server", "server-up");
-        cues.play(quintor::Cue::Throw); // silent again
-        pause(100);
-        await("played before the output", "output-up");
-    }
-    if (!quintor::audioServerAnswers()) {
-        std::fputs("cues: no audio server answers\n", stderr);
-        return 1;
-    }
-    cues.prepare();
-    pause(300);
-    Listener listener;
-    if (!listener.start()) {
-        std::fputs("cues: parec does not run\n", stderr);
-        return 1;
-    }
-    // The recorder hands over what it kept while it started up all at once: wait for it to
-    // settle into its steady pace.
-    while (listener.count() < rate) {
-        pause(10);
-    }
-
-    // The floor: a bare output of Qt's own with a buffer of 20 ms, fed a tone at once.
-    std::vector<double> floor;
-    for (int i = 0; i < (brief ? 0 : 5); ++i) {
-        QAudioFormat format;
-        format.setSampleRate(rate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        QAudioSink sink(QMediaDevices::defaultAudioOutput(), format);
-        sink.setBufferSize(rate / 100 * 2 * 2);
-        QByteArray tone(rate / 10 * 2, '\0');
-        for (int k = 0; k < rate / 10; ++k) {
-            const auto v = static_cast<std::int16_t>(
-                16000 * std::sin(2 * std::numbers::pi * 1000.0 * k / rate));
-            std::memcpy(tone.data() + 2 * k, &v, 2);
-        }
-        const Clock::time_point before = Clock::now();
-        QIODevice* io = sink.start();
-        io->write(tone.left(static_cast<qsizetype>(sink.bytesFree())));
-        pause(400);
-        sink.stop();
-        floor.push_back(listener.after(before).delayMs);
-    }
-
     // When each cue was handed to the audio server and from where, as the sound thread tells.
-    // Sent from the sound thread: kept under a lock until the main thread reads it.
+    // Sent from the audio library's thread: kept under a lock until the main thread reads it.
     std::mutex handedLock;
     Clock::time_point handedOverThere;
     QUrl handedSourceThere;
@@ -292,7 +221,7 @@ int main(int argc, char* argv[])
 
     // Plays the cue, then says what was heard: the tone of the file (`hertz`), or else the
     // built-in clatter, which is no steady tone at all.
-    const auto cue = [&](const char* what, Figures* figures, double hertz) {
+    const auto cue = [&](Listener& listener, const char* what, Figures* figures, double hertz) {
         {
             const std::lock_guard lock(handedLock);
             handedSourceThere.clear();
@@ -328,6 +257,7 @@ int main(int argc, char* argv[])
                     "Hz, from %s %s\n",
                     what, guiUs, handUs, heard.delayMs, heard.hertz, qPrintable(from),
                     right ? "ok" : "WRONG");
+        std::fflush(stdout);
         failures += right ? 0 : 1;
         if (figures != nullptr && heard.delayMs >= 0) {
             figures->guiUs.push_back(guiUs);
@@ -336,62 +266,106 @@ int main(int argc, char* argv[])
         }
     };
 
-    Figures absent;
-    Figures present;
-    const int repeats = brief ? 1 : 10;
-    for (int i = 0; i < repeats; ++i) {
-        cue("no file: built-in", &absent, 0);
-    }
-    quintor::testing::writeTone(dir / "throw.wav", 440.0);
-    cue("file placed: 440 Hz", nullptr, 440.0);
-    for (int i = 1; i < repeats; ++i) {
-        cue("file unchanged: 440 Hz", &present, 440.0);
-    }
-    quintor::testing::writeTone(dir / "throw.wav", 880.0);
-    cue("file written over: 880 Hz", &present, 880.0);
-    std::ofstream(dir / "throw.wav", std::ios::trunc) << "RIFF....WAVEjunk";
-    cue("file spoilt: built-in", nullptr, 0);
-    // A head that promises samples the file does not hold: only reading it shows that.
-    std::ofstream(dir / "throw.wav", std::ios::trunc) << quintor::testing::waveHead(1, 16, 64);
-    cue("file cut short: built-in", nullptr, 0);
-    std::filesystem::remove(dir / "throw.wav");
-    cue("file removed: built-in", nullptr, 0);
-    if (brief) {
-        return failures == 0 ? 0 : 1;
-    }
+    // The recorder hands over what it kept while it started up all at once: it is used once it
+    // has settled into its steady pace.
+    const auto listen = [](Listener& listener) {
+        if (!listener.start()) {
+            return false;
+        }
+        while (listener.count() < rate) {
+            pause(10);
+        }
+        return true;
+    };
 
-    // What the sound thread and the audio system's own threads do while the game idles, the
-    // recorder's thread left out.
-    const auto switches = [&listener] {
-        long total = 0;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-            if (task.path().filename() == std::to_string(listener.readerTask_.load())) {
-                continue; // the recorder's own
-            }
-            std::ifstream status(task.path() / "status");
-            for (std::string line; std::getline(status, line);) {
-                if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-                    total += std::stol(line.substr(line.find(':') + 1));
+    const auto files = [&](Listener& listener) {
+        Figures absent;
+        Figures present;
+        const int repeats = brief ? 1 : 10;
+        for (int i = 0; i < repeats; ++i) {
+            cue(listener, "no file: built-in", &absent, 0);
+        }
+        quintor::testing::writeTone(dir / "throw.wav", 440.0);
+        cue(listener, "file placed: 440 Hz", nullptr, 440.0);
+        for (int i = 1; i < repeats; ++i) {
+            cue(listener, "file unchanged: 440 Hz", &present, 440.0);
+        }
+        quintor::testing::writeTone(dir / "throw.wav", 880.0);
+        cue(listener, "file written over: 880 Hz", &present, 880.0);
+        std::ofstream(dir / "throw.wav", std::ios::trunc) << "RIFF....WAVEjunk";
+        cue(listener, "file spoilt: built-in", nullptr, 0);
+        // A head that promises samples the file does not hold: only reading it shows that.
+        std::ofstream(dir / "throw.wav", std::ios::trunc) << quintor::testing::waveHead(1, 16, 64);
+        cue(listener, "file cut short: built-in", nullptr, 0);
+        std::filesystem::remove(dir / "throw.wav");
+        cue(listener, "file removed: built-in", nullptr, 0);
+        if (brief) {
+            return;
+        }
+        // What the sound thread and the audio library's own threads do while the game idles,
+        // the recorder's thread left out.
+        const auto switches = [&listener] {
+            long total = 0;
+            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+                if (task.path().filename() == std::to_string(listener.readerTask_.load())) {
+                    continue; // the recorder's own
+                }
+                std::ifstream status(task.path() / "status");
+                for (std::string line; std::getline(status, line);) {
+                    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                        total += std::stol(line.substr(line.find(':') + 1));
+                    }
                 }
             }
+            return total;
+        };
+        pause(1000);
+        const long before = switches();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const long idle = switches() - before;
+        for (const auto& [name, figures] : {std::pair{"absent", &absent}, {"present", &present}}) {
+            std::printf("files %-7s: GUI thread median %.1f us, worst %.1f us (goal < 1000); "
+                        "handed to the server median %.2f ms, worst %.2f ms (goal < 10); "
+                        "heard median %.1f ms, worst %.1f ms\n",
+                        name, median(figures->guiUs), worst(figures->guiUs),
+                        median(figures->handUs) / 1000, worst(figures->handUs) / 1000,
+                        median(figures->startMs), worst(figures->startMs));
         }
-        return total;
+        std::printf("idle after the cues, 3 s: %ld voluntary context switches (goal 0)\n", idle);
     };
-    pause(1000);
-    const long before = switches();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const long idle = switches() - before;
 
-    for (const auto& [name, figures] : {std::pair{"absent", &absent}, {"present", &present}}) {
-        std::printf("files %-7s: GUI thread median %.1f us, worst %.1f us (goal < 1000); "
-                    "handed to the server median %.2f ms, worst %.2f ms (goal < 10); "
-                    "heard median %.1f ms, worst %.1f ms\n",
-                    name, median(figures->guiUs), worst(figures->guiUs),
-                    median(figures->handUs) / 1000, worst(figures->handUs) / 1000,
-                    median(figures->startMs), worst(figures->startMs));
+    for (const std::string& step : steps) {
+        if (step == "quiet") {
+            cues.prepare();
+            for (const quintor::Cue each : quintor::allCues) {
+                cues.play(each);
+            }
+            pause(500);
+        } else if (step.rfind("await:", 0) == 0) {
+            std::printf("waiting for %s\n", step.c_str() + 6);
+            std::fflush(stdout);
+            while (!std::filesystem::exists(dir / step.substr(6))) {
+                pause(20);
+            }
+        } else if (step == "heard" || step == "files") {
+            if (step == "files") {
+                cues.prepare();
+                pause(300);
+            }
+            Listener listener;
+            if (!listen(listener)) {
+                std::puts("cues: parec does not run");
+                return 1;
+            }
+            if (step == "files") {
+                files(listener);
+            } else {
+                cue(listener, "one cue: built-in", nullptr, 0);
+            }
+        } else if (step != "--brief") {
+            std::fprintf(stderr, "cues: no step '%s'\n", step.c_str());
+            return 2;
+        }
     }
-    std::printf("idle after the cues, 3 s: %ld voluntary context switches (goal 0)\n", idle);
-    std::printf("floor, a bare 20 ms output of Qt's own: heard median %.1f ms, worst %.1f ms\n",
-                median(floor), worst(floor));
     return failures == 0 ? 0 : 1;
 }

@@ -92,7 +92,7 @@ set(CPACK_POST_BUILD_SCRIPTS ${quintor_packaging_dir}/repair_dbgsym.cmake)
 
 # dpkg-shlibdeps finds what the binary links, Qt's own SVG plugins (libqt6svg6) included; the
 # two font families of the layout are only looked up at run time and are named here.  The xcb
-# and offscreen platforms come with libqt6gui6, the PulseAudio client with libqt6multimedia6.
+# and offscreen platforms come with libqt6gui6; the sound goes through libpulse0.
 set(quintor_font_depends "fonts-liberation2, fonts-leckerli-one")
 find_program(QUINTOR_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(QUINTOR_DPKG_SHLIBDEPS)
@@ -102,7 +102,7 @@ else()
     message(STATUS "dpkg-shlibdeps not found (package dpkg-dev): "
                    "the .deb names its Qt libraries without versions")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libqt6multimedia6, ${quintor_font_depends}")
+        "libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libpulse0, ${quintor_font_depends}")
 endif()
 # Sound needs a running sound server; without one the game is silent, not broken.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pipewire-pulse | pulseaudio")

@@ -27,6 +27,8 @@ class SoundTest : public WindowTest {
         return QUrl(QStringLiteral("qrc:/sounds/") + QString::fromStdString(name));
     }
     SoundCues& cues() { return window->soundCues(); }
+    // What the cue would be heard from if it were played now.
+    [[nodiscard]] QUrl played(Cue cue) { return cueSound(cue, cues().source(cue).url).source; }
 };
 
 TEST_F(SoundTest, eachCueIsTheFileOfItsNameOrElseTheBuiltInCopy)
@@ -79,7 +81,53 @@ TEST_F(SoundTest, aFileReplacedDuringTheRunIsReadAnewByTheNextCue)
         {"compressed", waveHead(2, 4, 64) + std::string(64, '\x11')},
         {"odd sample size", waveHead(1, 12, 64) + std::string(64, '\x11')},
         {"text", "shake, rattle and roll\n"},
+        {"64-bit floating point", waveHead(3, 64, 64) + std::string(64, '\x11')},
+        {"samples before a format", std::string("RIFF\0\0\0\0WAVEdata\4\0\0\0\1\2\3\4", 20)},
     };
+}
+
+// Wave files of every plain kind, each with the format it is handed to the server in.
+struct Playable {
+    const char* what;
+    std::string bytes;
+    pa_sample_spec format;
+};
+
+[[nodiscard]] std::vector<Playable> playables()
+{
+    const std::string samples(64, '\x11');
+    // The same 16-bit samples, told in the extensible format's sub-format.
+    std::string extensible = waveHead(0xFFFE, 16, 64) + samples;
+    extensible[16] = 40;
+    extensible.insert(36, std::string("\x16\0\x10\0\x04\0\0\0\x01\0\0\0\0\0\x10\0"
+                                      "\x80\0\0\xAA\0\x38\x9B\x71",
+                                      24));
+    // A chunk of the file's own before its format, as sound editors write them.
+    std::string listed = waveHead(1, 16, 64) + samples;
+    listed.insert(12, std::string("LIST\x58\x02\0\0", 8) + std::string(600, ' '));
+    return {
+        {"8-bit", waveHead(1, 8, 64) + samples, {PA_SAMPLE_U8, 22050, 1}},
+        {"24-bit", waveHead(1, 24, 63) + samples.substr(1), {PA_SAMPLE_S24LE, 22050, 1}},
+        {"32-bit", waveHead(1, 32, 64) + samples, {PA_SAMPLE_S32LE, 22050, 1}},
+        {"floating point", waveHead(3, 32, 64) + samples, {PA_SAMPLE_FLOAT32LE, 22050, 1}},
+        {"extensible", extensible, {PA_SAMPLE_S16LE, 22050, 1}},
+        {"a long chunk before the format", listed, {PA_SAMPLE_S16LE, 22050, 1}},
+    };
+}
+
+TEST_F(SoundTest, aWaveOfAnyPlainKindIsPlayedAsItsFileIs)
+{
+    const std::filesystem::path file = dir / "shake.wav";
+    for (const auto& [what, bytes, format] : playables()) {
+        SCOPED_TRACE(what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(played(Cue::Shake), fileUrl("shake.wav"));
+        const std::optional<Clip> clip = readClip(fileUrl("shake.wav"));
+        ASSERT_TRUE(clip.has_value());
+        EXPECT_EQ(clip->format.format, format.format);
+        EXPECT_EQ(clip->format.rate, format.rate);
+        EXPECT_EQ(clip->format.channels, format.channels);
+    }
 }
 
 TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
@@ -88,16 +136,16 @@ TEST_F(SoundTest, aFileThatIsNoPlayableWaveGivesTheBuiltInCopy)
     for (const auto& [what, bytes] : notSounds()) {
         SCOPED_TRACE(what);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-        EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav"));
+        EXPECT_EQ(played(Cue::Scrib), builtIn("scrib.wav"));
     }
     // A wave of its own kind, but far longer than any cue: five minutes of samples.
     const std::uint32_t fiveMinutes = 22050 * 2 * 300;
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         << waveHead(1, 16, fiveMinutes) << std::string(fiveMinutes, '\0');
-    EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav")) << "a long sound";
+    EXPECT_EQ(played(Cue::Scrib), builtIn("scrib.wav")) << "a long sound";
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    EXPECT_EQ(cues().source(Cue::Scrib).url, builtIn("scrib.wav")) << "a directory";
+    EXPECT_EQ(played(Cue::Scrib), builtIn("scrib.wav")) << "a directory";
 }
 
 TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
@@ -105,9 +153,9 @@ TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
     writeTone(dir / "tone.wav", 440.0);
     const std::optional<Clip> tone = readClip(fileUrl("tone.wav"));
     ASSERT_TRUE(tone.has_value());
-    EXPECT_EQ(tone->format.sampleRate(), 22050);
-    EXPECT_EQ(tone->format.channelCount(), 1);
-    EXPECT_EQ(tone->format.sampleFormat(), QAudioFormat::Int16);
+    EXPECT_EQ(tone->format.rate, 22050U);
+    EXPECT_EQ(tone->format.channels, 1U);
+    EXPECT_EQ(tone->format.format, PA_SAMPLE_S16LE);
     EXPECT_EQ(tone->samples.size(), 22050 / 5 * 2);
 
     for (const auto& [cue, name] : cueFiles) {
@@ -122,6 +170,7 @@ TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
     std::ofstream(dir / "throw.wav", std::ios::binary) << waveHead(1, 16, 64);
     EXPECT_EQ(cues().source(Cue::Throw).url, fileUrl("throw.wav"));
     EXPECT_FALSE(readClip(fileUrl("throw.wav")).has_value());
+    EXPECT_EQ(played(Cue::Throw), builtIn("throw.wav"));
     for (const auto& [what, bytes] : notSounds()) {
         SCOPED_TRACE(what);
         std::ofstream(dir / "bad.wav", std::ios::binary | std::ios::trunc) << bytes;
@@ -142,24 +191,6 @@ TEST_F(SoundTest, aTurnPlaysOnThroughEveryCueWithAFileAJunkFileOrNone)
     click(QStringLiteral("Label7"));
     click(QStringLiteral("choice"));
     EXPECT_EQ(caption(QStringLiteral("choice")), QStringLiteral("20"));
-}
-
-TEST(AudioServer, isLookedForAtTheFirstAddressOfTheListGiven)
-{
-    const QByteArray before = qgetenv("PULSE_SERVER");
-    const auto answers = [](const char* given) {
-        qputenv("PULSE_SERVER", given);
-        return audioServerAnswers();
-    };
-    // Nothing listens there, however the list is written.
-    EXPECT_FALSE(answers("unix:/nonexistent/native"));
-    EXPECT_FALSE(answers("  unix:/nonexistent/native other"));
-    EXPECT_FALSE(answers("/nonexistent/native"));
-    if (before.isNull()) {
-        qunsetenv("PULSE_SERVER");
-    } else {
-        qputenv("PULSE_SERVER", before);
-    }
 }
 
 } // namespace

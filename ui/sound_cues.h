@@ -2,43 +2,26 @@
 #pragma once
 
 #include "game/host.h"
+#include "ui/sound_player.h"
 
 #include <QDir>
 #include <QObject>
 #include <QString>
-#include <QUrl>
-#include <array>
 #include <cstdint>
 #include <optional>
 
-class QThread;
-
 namespace quintor {
-
-class SoundPlayer;
-
-// What a cue plays: its source and which version of it, so that a file written anew
-// under the same name is read anew.
-struct CueSource {
-    QUrl url;
-    int version = 0;
-    friend bool operator==(const CueSource&, const CueSource&) = default;
-};
 
 // The board's multimedia control.  Every cue takes its wave file as it stands in the
 // working directory at that moment, or the built-in copy where there is no such file or it is
 // no wave file that can be played.  The game is never held up: a cue costs the board one look
-// at the file (and at its head when it has changed), and everything that can take time
-// (reading the sound, reaching the audio server, starting the sound) happens on a thread of
-// its own.
+// at the file, and everything that can take time (reading the sound, reaching the audio
+// server, starting the sound) happens on a thread of its own.
 class SoundCues : public QObject {
     Q_OBJECT
   public:
     // Cue files are looked for in `directory`.
     explicit SoundCues(QDir directory, QObject* parent = nullptr);
-    ~SoundCues() override;
-    SoundCues(const SoundCues&) = delete;
-    SoundCues& operator=(const SoundCues&) = delete;
 
     // Starts the cue and returns at once, whether or not it can be heard.
     void play(Cue cue);
@@ -46,12 +29,13 @@ class SoundCues : public QObject {
     void prepare();
 
     [[nodiscard]] static QString fileName(Cue cue);
-    // What the cue plays if it is played now.
+    // Where the cue takes its sound from if it is played now: its file wherever there is one,
+    // and which version of it.  Whether that holds a sound, only reading it shows.
     [[nodiscard]] CueSource source(Cue cue);
 
   signals:
     // A cue's sound, read from `source`, has been handed to the audio server whole.  Sent
-    // from the sound thread.
+    // from the audio library's thread.
     void started(quintor::Cue cue, const QUrl& source);
 
   private:
@@ -72,12 +56,10 @@ class SoundCues : public QObject {
     };
 
     const Choice& choose(Cue cue);
-    void startPlayer();
 
     QDir directory_;
     PerCue<Choice> chosen_;
-    QThread* thread_ = nullptr;
-    SoundPlayer* player_ = nullptr; // lives on thread_
+    SoundPlayer player_; // last, so that it is gone before anything it tells of
 };
 
 } // namespace quintor

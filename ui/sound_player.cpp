@@ -3,48 +3,104 @@
 
 #include "ui/sound_cues.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
 #include <QFile>
-#include <QMediaDevices>
-#include <QTimer>
-#include <QWaveDecoder>
-#include <chrono>
-#include <cstdlib>
+#include <QGuiApplication>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <memory>
+#include <pulse/context.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace quintor {
 
 namespace {
 
-// Where the audio client library looks for a local server: the address it is given, or the
-// socket in the user's runtime directory, or that of a server for the whole system.  Empty
-// when the address is not a local socket, which only the library itself can try.
-[[nodiscard]] std::string serverSocket()
+// The format of a wave file's "fmt " chunk as the server names it: plain samples of 8 to 32
+// bits, or floating-point ones of 32; an extensible format tells their kind in a tag of its own.
+[[nodiscard]] pa_sample_spec sampleSpec(const char* body, qsizetype length)
 {
-    if (const char* given = std::getenv("PULSE_SERVER"); given != nullptr && *given != '\0') {
-        // The first of a list of addresses; a list of blanks names none.
-        const std::string list(given);
-        const std::size_t first = list.find_first_not_of(' ');
-        if (first != std::string::npos) {
-            const std::string address = list.substr(first, list.find(' ', first) - first);
-            if (address.rfind("unix:", 0) == 0) {
-                return address.substr(5);
+    const auto half = [body](int at) {
+        return std::uint32_t{qFromLittleEndian<quint16>(body + at)};
+    };
+    const std::uint32_t kind = half(0) == 0xFFFE && length >= 40 ? half(24) : half(0);
+    const std::uint32_t bits = half(14);
+    constexpr std::array plain{PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE};
+    pa_sample_spec spec{PA_SAMPLE_INVALID, qFromLittleEndian<quint32>(body + 4),
+                        static_cast<std::uint8_t>(std::min(half(2), 255U))};
+    if (kind == 1 && bits % 8 == 0 && bits >= 8 && bits <= 32) {
+        spec.format = plain.at(bits / 8 - 1);
+    } else if (kind == 3 && bits == 32) {
+        spec.format = PA_SAMPLE_FLOAT32LE;
+    }
+    return spec;
+}
+
+[[nodiscard]] std::optional<Clip> decodeWave(const QByteArray& file)
+{
+    if (!file.startsWith("RIFF") || file.mid(8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    std::optional<pa_sample_spec> format;
+    for (qsizetype at = 12; at + 8 <= file.size();) {
+        const char* chunk = file.constData() + at;
+        const qsizetype length = qFromLittleEndian<quint32>(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 16 || at + 8 + length > file.size()) {
+                return std::nullopt;
             }
-            return address.front() == '/' ? address : std::string();
+            format = sampleSpec(chunk + 8, length);
+            if (pa_sample_spec_valid(&*format) == 0) {
+                return std::nullopt;
+            }
+        } else if (std::memcmp(chunk, "data", 4) == 0 && format) {
+            // Only whole frames; a file cut short keeps the samples it holds.
+            Clip clip{*format, file.mid(at + 8, length)};
+            const auto frame = static_cast<qsizetype>(pa_frame_size(&clip.format));
+            clip.samples.truncate(clip.samples.size() / frame * frame);
+            return clip.samples.isEmpty() ? std::nullopt : std::optional(std::move(clip));
         }
+        at += 8 + length + (length & 1);
     }
-    if (const char* runtime = std::getenv("PULSE_RUNTIME_PATH"); runtime != nullptr) {
-        return std::string(runtime) + "/native";
+    return std::nullopt;
+}
+
+// One sound on its way to the server, until the server is done with it.
+struct Playing {
+    SoundCues* cues;
+    Cue cue;
+    QUrl source;
+    QByteArray samples;
+};
+
+void streamChanged(pa_stream* stream, void* data)
+{
+    auto* playing = static_cast<Playing*>(data);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        // The whole sound in one write, into a buffer that holds all of it, so the server
+        // starts it at once; once it has played it the stream is let go.
+        pa_stream_write(stream, playing->samples.constData(),
+                        static_cast<std::size_t>(playing->samples.size()), nullptr, 0,
+                        PA_SEEK_RELATIVE);
+        pa_operation_unref(pa_stream_drain(
+            stream, [](pa_stream* done, int, void*) { pa_stream_disconnect(done); }, nullptr));
+        emit playing->cues->started(playing->cue, playing->source);
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        std::unique_ptr<Playing>{playing}.reset();
+        break;
+    default:
+        break;
     }
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
-        return std::string(runtime) + "/pulse/native";
-    }
-    return "/run/pulse/native";
 }
 
 } // namespace
@@ -54,129 +110,155 @@ QUrl builtInSource(Cue cue)
     return QUrl(QStringLiteral("qrc:/sounds/") + SoundCues::fileName(cue));
 }
 
-bool audioServerAnswers()
-{
-    const std::string path = serverSocket();
-    sockaddr_un address{};
-    if (path.empty()) {
-        return true;
-    }
-    if (path.size() >= sizeof(address.sun_path)) {
-        return false;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) {
-        return false;
-    }
-    const bool answers =
-        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(probe);
-    return answers;
-}
-
 std::optional<Clip> readClip(const QUrl& source)
 {
     QFile file(source.isLocalFile() ? source.toLocalFile()
                                     : QLatin1Char(':') + source.path(QUrl::FullyDecoded));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
     // The file may have grown since the board looked at it.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestCue) {
-        return std::nullopt;
-    }
-    // A file on the disk is read whole, so the head is parsed at once, as it is opened.
-    QWaveDecoder decoder(&file);
-    if (!decoder.open(QIODevice::ReadOnly) || !decoder.audioFormat().isValid()) {
-        return std::nullopt;
-    }
-    Clip clip{decoder.audioFormat(), decoder.readAll()};
-    const int frame = clip.format.bytesPerFrame();
-    clip.samples.truncate(clip.samples.size() / frame * frame);
-    if (clip.samples.isEmpty()) {
-        return std::nullopt;
-    }
-    return clip;
+    const QByteArray bytes = file.read(largestCue + 1);
+    return bytes.size() > largestCue ? std::nullopt : decodeWave(bytes);
 }
 
-bool SoundPlayer::audioReady()
+CueSound cueSound(Cue cue, const QUrl& source)
 {
-    // The audio system looks for its server once, when it is first asked, and complains on the
-    // console when there is none; so it is not asked before a server answers.
-    if (!audioStarted_) {
-        audioStarted_ = audioServerAnswers();
+    if (std::optional<Clip> clip = readClip(source)) {
+        return {source, std::move(clip)};
     }
-    return audioStarted_;
+    return {builtInSource(cue), readClip(builtInSource(cue))};
 }
 
-void SoundPlayer::load(Cue cue, const CueSource& source)
+SoundPlayer::SoundPlayer(SoundCues& cues)
+    : cues_(cues), name_(QGuiApplication::applicationDisplayName().toUtf8()),
+      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), loop_(pa_threaded_mainloop_new())
 {
-    // Without a server to play them, sounds read now would only be read again.
-    if (!audioReady()) {
-        return;
+    // Without a thread of its own the player stays silent, as without a server.
+    if (loop_ != nullptr && wake_ >= 0) {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        api->io_new(api, wake_, PA_IO_EVENT_INPUT, &SoundPlayer::serve, this);
+        static_cast<void>(pa_threaded_mainloop_start(loop_));
     }
-    static_cast<void>(loaded(cue, source));
-    static_cast<void>(builtIn(cue));
 }
 
-const SoundPlayer::Loaded& SoundPlayer::loaded(Cue cue, const CueSource& source)
+SoundPlayer::~SoundPlayer()
 {
-    Loaded& sound = own_[cue];
-    if (sound.version != source.version) {
-        sound = {source.version, source.url, readClip(source.url)};
+    if (loop_ != nullptr) {
+        // Once its thread has ended, the library's objects are ours alone.
+        pa_threaded_mainloop_stop(loop_);
+        if (context_ != nullptr) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_); // ends the streams still playing too
+            pa_context_unref(context_);
+        }
+        pa_threaded_mainloop_free(loop_);
     }
-    return sound;
+    if (wake_ >= 0) {
+        ::close(wake_);
+    }
 }
 
-const SoundPlayer::Loaded& SoundPlayer::builtIn(Cue cue)
+// The board shares nothing with the library's thread but the cues it asks for, so it never
+// waits for a file, the server or the library.
+void SoundPlayer::play(Cue cue, const CueSource& source, bool heard)
 {
-    Loaded& copy = builtIn_[cue];
-    if (copy.version < 0) {
-        copy = {0, builtInSource(cue), readClip(builtInSource(cue))};
+    {
+        const std::lock_guard lock(requestsLock_);
+        std::optional<Request>& request = requests_[cue];
+        request = Request{source, heard || (request && request->heard)};
     }
-    return copy;
+    const std::uint64_t one = 1;
+    static_cast<void>(::write(wake_, &one, sizeof one));
 }
 
-// The whole sound goes to the server in one write, into a buffer that holds all of it, so the
-// server starts it at once and needs nothing more from this thread.
-void SoundPlayer::play(Cue cue, const CueSource& source)
+void SoundPlayer::serve(pa_mainloop_api*, pa_io_event*, int wake, pa_io_event_flags_t, void* player)
 {
-    if (!audioReady()) {
-        return;
+    auto& self = *static_cast<SoundPlayer*>(player);
+    std::uint64_t woken = 0;
+    static_cast<void>(::read(wake, &woken, sizeof woken));
+    PerCue<std::optional<Request>> requests;
+    {
+        const std::lock_guard lock(self.requestsLock_);
+        std::swap(requests, self.requests_);
     }
-    // A device that comes or goes is followed from the next cue on.
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        return;
-    }
-    const Loaded* sound = &loaded(cue, source);
-    if (!sound->clip) {
-        sound = &builtIn(cue);
-        if (!sound->clip) {
-            return;
+    for (const Cue cue : allCues) {
+        if (!requests[cue]) {
+            continue;
+        }
+        const auto& [source, heard] = *requests[cue];
+        Loaded& loaded = self.loaded_[cue];
+        if (loaded.version != source.version) {
+            loaded = {source.version, cueSound(cue, source.url)};
+        }
+        // Set first: a connection that fails at once drops it before connected() returns.
+        if (heard && loaded.sound.clip) {
+            self.pending_ = cue;
+        }
+        if (self.connected() && self.pending_) {
+            self.start(*self.pending_);
+            self.pending_.reset();
         }
     }
-    QAudioSink*& sink = playing_[cue];
-    delete sink;
-    sink = new QAudioSink(device, sound->clip->format, this);
-    sink->setBufferSize(sound->clip->samples.size());
-    QIODevice* output = sink->start();
-    if (output == nullptr) {
+}
+
+bool SoundPlayer::connected()
+{
+    if (context_ != nullptr) {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        if (PA_CONTEXT_IS_GOOD(state)) {
+            return state == PA_CONTEXT_READY;
+        }
+        // None was found, or the server went away: it may be there now.
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_unref(context_);
+    }
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), name_.constData());
+    if (context_ == nullptr) {
+        return false;
+    }
+    pa_context_set_state_callback(context_, &SoundPlayer::contextChanged, this);
+    // The library looks for the server where every other program would, and reports on the
+    // context only; the game never starts a server of its own.
+    static_cast<void>(pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr));
+    return false;
+}
+
+void SoundPlayer::contextChanged(pa_context* context, void* player)
+{
+    auto& self = *static_cast<SoundPlayer*>(player);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY && self.pending_) {
+        self.start(*self.pending_);
+    }
+    if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
+        self.pending_.reset();
+    }
+}
+
+void SoundPlayer::start(Cue cue)
+{
+    const CueSound& sound = loaded_[cue].sound;
+    pa_channel_map channels{};
+    pa_channel_map_init_extend(&channels, sound.clip->format.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_stream* stream = pa_stream_new(context_, qPrintable(SoundCues::fileName(cue)),
+                                      &sound.clip->format, &channels);
+    if (stream == nullptr) {
         return;
     }
-    output->write(sound->clip->samples);
-    // An output kept after its sound has ended would wake this thread for good; so it is let go
-    // once the sound is surely over.
-    const auto length = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::microseconds(sound->clip->format.durationForBytes(
-            static_cast<qint32>(sound->clip->samples.size()))));
-    QTimer::singleShot(length + std::chrono::milliseconds(500), sink, [this, cue, done = sink] {
-        QAudioSink*& current = playing_[cue];
-        if (current == done) {
-            current = nullptr;
-        }
-        done->deleteLater();
-    });
-    emit started(cue, sound->source);
+    const auto size = static_cast<std::uint32_t>(sound.clip->samples.size());
+    const std::uint32_t fromServer = UINT32_MAX;
+    const pa_buffer_attr buffer{fromServer, size, fromServer, fromServer, fromServer};
+    auto playing =
+        std::make_unique<Playing>(Playing{&cues_, cue, sound.source, sound.clip->samples});
+    pa_stream_set_state_callback(stream, &streamChanged, playing.get());
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) <
+        0) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        return;
+    }
+    static_cast<void>(playing.release()); // freed when the stream ends
 }
 
 } // namespace quintor
