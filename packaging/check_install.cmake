@@ -16,7 +16,7 @@ set(missing)
 set(bin ${STAGE}/usr/${BINDIR})
 foreach(file IN ITEMS ${bin}/quintor ${share}/applications/${id}.desktop
                       ${share}/metainfo/${id}.metainfo.xml
-                      ${share}/icons/hicolor/scalable/apps/${id}.svg ${share}/man/man6/quintor.6.gz)
+                      ${share}/icons/hicolor/scalable/apps/${id}.svg ${share}/man/man6/quintor.6)
     if(NOT EXISTS ${file})
         list(APPEND missing ${file})
     endif()

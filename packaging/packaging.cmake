@@ -12,23 +12,9 @@ install(FILES ${quintor_packaging_dir}/${QUINTOR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${quintor_packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Debian keeps manual pages and changelogs compressed, with no time stamp so builds repeat.
-find_program(QUINTOR_GZIP gzip REQUIRED)
 configure_file(${quintor_packaging_dir}/quintor.6.in ${quintor_packaging_build_dir}/quintor.6 @ONLY)
-configure_file(${quintor_packaging_dir}/changelog ${quintor_packaging_build_dir}/changelog COPYONLY)
-set(quintor_gzipped)
-foreach(file IN ITEMS quintor.6 changelog)
-    set(plain ${quintor_packaging_build_dir}/${file})
-    add_custom_command(
-        OUTPUT ${plain}.gz
-        COMMAND ${QUINTOR_GZIP} -9nfk ${plain}
-        DEPENDS ${plain}
-        VERBATIM)
-    list(APPEND quintor_gzipped ${plain}.gz)
-endforeach()
-add_custom_target(quintor_docs ALL DEPENDS ${quintor_gzipped})
-install(FILES ${quintor_packaging_build_dir}/quintor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${quintor_packaging_build_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${quintor_packaging_build_dir}/quintor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${quintor_packaging_dir}/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The PNG sizes are drawn from the one SVG so that they can never drift from it.  A build that
 # draws nothing in advance installs the SVG alone, which every icon theme takes at any size.
@@ -88,6 +74,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The game ships stripped; its debug symbols go into a -dbgsym package built beside it.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${quintor_packaging_dir}/compress_docs.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${quintor_packaging_dir}/repair_dbgsym.cmake)
 
 # dpkg-shlibdeps finds what the binary links, Qt's own SVG plugins (libqt6svg6) included; the
