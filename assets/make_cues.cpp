@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesises the three sound cues into a directory at build time:
-//   make_cues OUTPUT_DIR   ->   shake.wav, throw.wav, scrib.wav
+//   make_cues OUTPUT_DIR   ->   the cues' files, as the game names them
 // Every sound is built from noise bursts and decaying resonances, with a fixed seed, so each
 // build writes the very same bytes.
 #include "assets/synth.h"
+#include "game/host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,11 +201,6 @@ void put32(std::ofstream& file, std::uint32_t value)
     return !file.fail();
 }
 
-struct Cue {
-    const char* file;
-    Samples (*make)();
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -217,13 +213,13 @@ int main(int argc, char* argv[])
     std::error_code error;
     std::filesystem::create_directories(directory, error);
 
-    for (const Cue& cue :
-         {Cue{"shake.wav", shake}, Cue{"throw.wav", clatter}, Cue{"scrib.wav", scribble}}) {
-        Samples samples = cue.make();
+    const quintor::PerCue<Samples (*)()> sounds{{{shake, clatter, scribble}}};
+    for (const quintor::Cue cue : quintor::allCues) {
+        Samples samples = sounds[cue]();
         finish(samples);
-        if (!writeWave(directory / cue.file, samples)) {
-            std::fprintf(stderr, "make_cues: cannot write %s\n",
-                         (directory / cue.file).string().c_str());
+        const std::filesystem::path file = directory / quintor::cueFiles[cue];
+        if (!writeWave(file, samples)) {
+            std::fprintf(stderr, "make_cues: cannot write %s\n", file.string().c_str());
             return 1;
         }
     }

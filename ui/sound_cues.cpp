@@ -15,15 +15,7 @@ SoundCues::SoundCues(QDir directory, QObject* parent)
 
 QString SoundCues::fileName(Cue cue)
 {
-    switch (cue) {
-    case Cue::Shake:
-        return QStringLiteral("shake.wav");
-    case Cue::Throw:
-        return QStringLiteral("throw.wav");
-    case Cue::Scrib:
-        return QStringLiteral("scrib.wav");
-    }
-    return {};
+    return QString::fromLatin1(cueFiles[cue].data(), static_cast<qsizetype>(cueFiles[cue].size()));
 }
 
 CueSource SoundCues::source(Cue cue)
