@@ -10,6 +10,8 @@ add_executable(ui_tests
     ui_menu_test.cpp
     ui_panels_test.cpp
     ui_accessible_test.cpp
+    ui_keyboard.h
+    ui_keyboard_test.cpp
     ui_sound_files.h
     ui_sound_test.cpp
     ui_game_test.cpp

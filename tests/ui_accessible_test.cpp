@@ -83,6 +83,7 @@ TEST_F(AccessibleTest, clickableControlsAreButtonsThatCanBePressed)
         QAccessible::queryAccessibleInterface(control(QStringLiteral("cup")));
     ASSERT_NE(cup->actionInterface(), nullptr);
     cup->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state().faceValue(1) != 0; }));
     EXPECT_EQ(state().faceValue(1), 4);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/qt_text.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 
 namespace quintor::accessible {
 
@@ -32,11 +33,23 @@ class ClickTargetAccessible : public QAccessibleWidget {
     }
 
     [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    // The click runs once the request has returned, so that a message box it opens holds
+    // up the player, not the screen reader that asked.  While a box is up the press is lost,
+    // as a click on the board would be.
     void doAction(const QString& action) override
     {
-        if (action == pressAction()) {
-            emit static_cast<ClickTarget*>(widget())->clicked();
+        if (action != pressAction()) {
+            return;
         }
+        auto* target = static_cast<ClickTarget*>(widget());
+        QMetaObject::invokeMethod(
+            target,
+            [target] {
+                if (QApplication::activeModalWidget() == nullptr) {
+                    emit target->clicked();
+                }
+            },
+            Qt::QueuedConnection);
     }
 };
 

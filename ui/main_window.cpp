@@ -4,6 +4,7 @@
 #include "ui/accessible_names.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"
+#include "ui/board_focus.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/frame_extents.h"
@@ -70,13 +71,6 @@ void MainWindow::setupBoard()
     layout()->activate();
 }
 
-void MainWindow::setupKeyboard()
-{
-    // Inside Play Options the Tab key goes from the name box to the option to Okay.
-    setTabOrder(widgets_.nameBox, widgets_.onePlayer);
-    setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
-}
-
 void MainWindow::connectControls()
 {
     const BoardWidgets& w = widgets_;
@@ -93,15 +87,17 @@ void MainWindow::connectControls()
     connect(w.button[PanelId::HowToPlay], &QAbstractButton::clicked, this,
             handler(&Game::closeHowToPlay));
     connect(w.button[PanelId::PlayOptions], &QAbstractButton::clicked, this, [this] {
-        game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
-                                 widgets_.onePlayer->isChecked());
-        sync();
+        act([this] {
+            game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
+                                     widgets_.onePlayer->isChecked());
+        });
     });
 }
 
 void MainWindow::open()
 {
     showCentred();
+    windowHandle()->installEventFilter(this);
     game_.start();
     sync();
 }
@@ -141,6 +137,7 @@ void MainWindow::showCentred()
 void MainWindow::sync()
 {
     showBoard(game_.board(), widgets_);
+    focus_->setBoardFree(!game_.board().blocker);
     if (table_.waiting() && !saveRetry_.isActive()) {
         saveRetry_.start();
     }
@@ -176,8 +173,7 @@ void MainWindow::quit()
 
 void MainWindow::showPlayers()
 {
-    game_.showPlayOptions();
-    sync();
+    act([this] { game_.showPlayOptions(); });
     widgets_.button[PanelId::PlayOptions]->setFocus(Qt::OtherFocusReason);
 }
 

@@ -19,6 +19,7 @@
 namespace quintor {
 
 class BoardArea;
+class BoardFocus;
 
 // The playing board: one window with the menu bar, the board and its panels.  It keeps no
 // game of its own: after every handler it shows what the game's board says.
@@ -66,12 +67,18 @@ class MainWindow : public QMainWindow, private Host {
     template <class... Params, class... Args>
     [[nodiscard]] auto handler(void (Game::*run)(Params...), Args... args)
     {
-        return [this, run, args...] {
-            (game_.*run)(args...);
-            sync();
-        };
+        return [this, run, args...] { act([&] { (game_.*run)(args...); }); };
     }
+    // Runs one action of the player, shows the board it leaves and puts the focus where the
+    // keyboard can go on from.
+    void act(const std::function<void()>& run);
     void sync();
+    void settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore);
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's keyboard-focus flag: on once a key moved the focus or worked the board,
+    // off again at a mouse press.  The board's focus outline is drawn only while it is on.
+    void setKeyboardUsed(bool used);
     // Where the cup, or the dice on the board, are now.
     [[nodiscard]] QRegion movingArea(Moving what) const;
 
@@ -98,6 +105,8 @@ class MainWindow : public QMainWindow, private Host {
     SoundCues cues_;
     BoardArea* boardArea_ = nullptr;
     BoardWidgets widgets_;
+    BoardFocus* focus_ = nullptr;
+    bool acting_ = false;
     QTimer saveRetry_;
 };
 

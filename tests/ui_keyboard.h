@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui_window.h"
+
+#include <QApplication>
+#include <QKeySequence>
+
+namespace quintor::testing {
+
+// The board as WindowTest opens it, in the active window, so that keys reach it as they do
+// from a keyboard: through the window, to the control with the focus or to the window's keys.
+class KeyboardTest : public WindowTest {
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void press(const QKeySequence& keys)
+    {
+        for (int i = 0; i < keys.count(); ++i) {
+            QTest::keyClick(window->windowHandle(), keys[i].key(), keys[i].keyboardModifiers());
+        }
+    }
+    void press(const char* keys) { press(QKeySequence(QString::fromLatin1(keys))); }
+
+    [[nodiscard]] QString focused() const
+    {
+        const QWidget* widget = QApplication::focusWidget();
+        return widget == nullptr ? QStringLiteral("(none)") : widget->objectName();
+    }
+
+    // Past Play Options by the keyboard alone: Tab from the name box to the option to Okay.
+    void confirmByKeys()
+    {
+        press("Tab");
+        press("Tab");
+        ASSERT_EQ(focused(), QStringLiteral("Command3D1"));
+        press("Space");
+    }
+};
+
+} // namespace quintor::testing

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/bevel_button.h"
+#include "ui/bevel_panel.h"
+#include "ui/board_focus.h"
+#include "ui/click_target.h"
+#include "ui/main_window.h"
+#include "ui/option_button.h"
+#include "ui/text_box.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace quintor {
+
+void MainWindow::setupKeyboard()
+{
+    // Inside Play Options the Tab key goes from the name box to the option to Okay.
+    setTabOrder(widgets_.nameBox, widgets_.onePlayer);
+    setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
+    focus_ = new BoardFocus(widgets_, this);
+}
+
+void MainWindow::act(const std::function<void()>& run)
+{
+    const QWidget* before = focusWidget();
+    const PerPanel<Panel> panelsBefore = game_.board().panel;
+    // A control hidden meanwhile keeps the focus until the action is over: then it goes
+    // where the player can go on from, in one step a screen reader reads once.
+    const bool outer = !acting_;
+    acting_ = true;
+    run();
+    sync();
+    if (!outer) {
+        return;
+    }
+    acting_ = false;
+    settleFocus(before, panelsBefore);
+}
+
+void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore)
+{
+    QWidget* now = focusWidget();
+    const Board& board = game_.board();
+    if (board.blocker) {
+        // A panel is up: the keyboard player is taken to its button, the one just opened
+        // first.  A mouse player's buttons stay as they were, dotted focus rectangle and all.
+        const bool inPanel = now != nullptr && now->isVisible() && !focus_->holds(now);
+        if (!testAttribute(Qt::WA_KeyboardFocusChange) || inPanel) {
+            return;
+        }
+        BevelButton* to = nullptr;
+        for (const PanelId id : allPanels) {
+            if (board.panel[id].visible && (to == nullptr || !panelsBefore[id].visible)) {
+                to = widgets_.button[id];
+            }
+        }
+        if (to != nullptr) {
+            to->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (now != nullptr && now->isVisible() && focus_->holds(now)) {
+        return;
+    }
+    focus_->settled(before)->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    if (acting_) {
+        return true; // settled once the action is over
+    }
+    if (ClickTarget* to = focus_->nextGroup(focusWidget(), next)) {
+        setKeyboardUsed(true);
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        setKeyboardUsed(false);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::setKeyboardUsed(bool used)
+{
+    if (testAttribute(Qt::WA_KeyboardFocusChange) == used) {
+        return;
+    }
+    setAttribute(Qt::WA_KeyboardFocusChange, used);
+    if (QWidget* focused = focusWidget()) {
+        focused->update();
+    }
+}
+
+} // namespace quintor
