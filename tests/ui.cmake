@@ -12,6 +12,7 @@ add_executable(ui_tests
     ui_accessible_test.cpp
     ui_keyboard.h
     ui_keyboard_test.cpp
+    ui_keys_test.cpp
     ui_sound_files.h
     ui_sound_test.cpp
     ui_game_test.cpp

@@ -25,7 +25,13 @@ class KeyboardTest : public WindowTest {
             QTest::keyClick(window->windowHandle(), keys[i].key(), keys[i].keyboardModifiers());
         }
     }
-    void press(const char* keys) { press(QKeySequence(QString::fromLatin1(keys))); }
+    // Keys one after another, as QKeySequence writes them: "Tab, Shift+Tab, Space".
+    void press(const char* keys)
+    {
+        for (const QString& key : QString::fromLatin1(keys).split(QStringLiteral(", "))) {
+            press(QKeySequence(key));
+        }
+    }
 
     [[nodiscard]] QString focused() const
     {

@@ -6,6 +6,7 @@
 #include "game/host.h"
 #include "scores/high_scores.h"
 #include "ui/board_widgets.h"
+#include "ui/keys.h"
 #include "ui/sound_cues.h"
 
 #include <QMainWindow>
@@ -79,6 +80,13 @@ class MainWindow : public QMainWindow, private Host {
     // The window's keyboard-focus flag: on once a key moved the focus or worked the board,
     // off again at a mouse press.  The board's focus outline is drawn only while it is on.
     void setKeyboardUsed(bool used);
+    // What the window's own keys work (see layout::keys).
+    void work(layout::Cup);
+    void work(layout::DieNumber die);
+    void work(const layout::MenuEntry* command);
+    void work(layout::MenuBar);
+    void work(layout::InfoPanelOkay);
+    void work(layout::Say what);
     // Where the cup, or the dice on the board, are now.
     [[nodiscard]] QRegion movingArea(Moving what) const;
 

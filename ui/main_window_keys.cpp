@@ -2,13 +2,19 @@
 #include "ui/bevel_button.h"
 #include "ui/bevel_panel.h"
 #include "ui/board_focus.h"
+#include "ui/board_image.h"
 #include "ui/click_target.h"
 #include "ui/main_window.h"
 #include "ui/option_button.h"
+#include "ui/qt_text.h"
 #include "ui/text_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
+#include <QShortcut>
+#include <variant>
 
 namespace quintor {
 
@@ -18,6 +24,53 @@ void MainWindow::setupKeyboard()
     setTabOrder(widgets_.nameBox, widgets_.onePlayer);
     setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     focus_ = new BoardFocus(widgets_, this);
+    for (const layout::Key& key : layout::keys) {
+        auto* shortcut = new QShortcut(QKeySequence(qtText(key.sequence)), this);
+        // A key held down does what it does once, as a button held down clicks once.
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this, works = key.works] {
+            setKeyboardUsed(true);
+            std::visit([this](const auto& what) { work(what); }, works);
+        });
+    }
+}
+
+void MainWindow::work(layout::Cup)
+{
+    emit widgets_.cup->clicked();
+}
+
+void MainWindow::work(layout::DieNumber die)
+{
+    emit widgets_.die(die.number)->clicked();
+}
+
+void MainWindow::work(const layout::MenuEntry* command)
+{
+    findChild<QAction*>(qtText(command->name), Qt::FindDirectChildrenOnly)->trigger();
+}
+
+void MainWindow::work(layout::MenuBar)
+{
+    QMenuBar& bar = *menuBar();
+    bar.setFocus(Qt::ShortcutFocusReason);
+    bar.setActiveAction(bar.actions().constFirst());
+}
+
+void MainWindow::work(layout::InfoPanelOkay)
+{
+    // The topmost of the two, should both be up.
+    for (const PanelId id : {PanelId::HowToPlay, PanelId::About}) {
+        if (game_.board().panel[id].visible) {
+            widgets_.button[id]->click();
+            return;
+        }
+    }
+}
+
+void MainWindow::work(layout::Say what)
+{
+    (void)what;
 }
 
 void MainWindow::act(const std::function<void()>& run)
