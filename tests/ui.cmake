@@ -13,6 +13,8 @@ add_executable(ui_tests
     ui_keyboard.h
     ui_keyboard_test.cpp
     ui_keys_test.cpp
+    ui_heard.h
+    ui_spoken_test.cpp
     ui_sound_files.h
     ui_sound_test.cpp
     ui_game_test.cpp
@@ -24,7 +26,7 @@ target_link_libraries(ui_tests PRIVATE quintor_ui quintor_drawing Qt6::Svg Qt6::
 
 # The runs below need a start of their own: the scale of the screen is set before the program
 # starts, and the game's own start names the application for the rest of the run.
-set(started_alone "HiDpi*:Scaled*:DeletedWorkingDirectory*")
+set(started_alone "HiDpi*:Scaled*:DeletedWorkingDirectory*:*SpokenTest.*:*HeardTest.*")
 gtest_discover_tests(ui_tests
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-${started_alone}"
@@ -50,3 +52,13 @@ ui_tests_run(HiDpiTest.at2x HiDpiTest "QT_SCALE_FACTOR=2")
 
 # A shell can outlive its working directory, and a game started from it must still open.
 ui_tests_run(startsInADeletedWorkingDirectory DeletedWorkingDirectory "")
+
+# What a screen reader hears from the board: accessibility events flow only on a real X server
+# with a desktop's accessibility bus, which ui_a11y.sh sets up around the run.
+add_test(NAME heardByAScreenReader
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_a11y.sh $<TARGET_FILE:ui_tests>
+        --gtest_filter=*SpokenTest.*:*HeardTest.*)
+set_tests_properties(heardByAScreenReader PROPERTIES
+    SKIP_RETURN_CODE 77
+    FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+    TIMEOUT 300)

@@ -65,6 +65,9 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
         return new QAccessibleWidget(target,
                                      image ? QAccessible::Graphic : QAccessible::StaticText);
     }
+    if (className == QLatin1String("quintor::Announcer")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
     if (className == QLatin1String("quintor::BevelPanel")) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
     }

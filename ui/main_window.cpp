@@ -74,15 +74,18 @@ void MainWindow::setupBoard()
 void MainWindow::connectControls()
 {
     const BoardWidgets& w = widgets_;
-    connect(w.cup, &ClickTarget::clicked, this, handler(&Game::clickCup));
+    using spoken::Act;
+    connect(w.cup, &ClickTarget::clicked, this, handler({Act::Cup}, &Game::clickCup));
     for (std::size_t k = 1; k <= diceCount; ++k) {
-        connect(w.die(k), &ClickTarget::clicked, this, handler(&Game::clickDie, k));
+        connect(w.die(k), &ClickTarget::clicked, this,
+                handler({.act = Act::Die, .die = k}, &Game::clickDie, k));
     }
     for (const Row row : allRows) {
-        connect(w.scoreBox[row], &ClickTarget::clicked, this, handler(&Game::clickScoreBox, row));
+        connect(w.scoreBox[row], &ClickTarget::clicked, this,
+                handler({.act = Act::ScoreBox, .row = row}, &Game::clickScoreBox, row));
     }
     connect(w.button[PanelId::HighScores], &QAbstractButton::clicked, this,
-            handler(&Game::closeHighScores));
+            handler({Act::NewGame}, &Game::closeHighScores));
     connect(w.button[PanelId::About], &QAbstractButton::clicked, this, handler(&Game::closeAbout));
     connect(w.button[PanelId::HowToPlay], &QAbstractButton::clicked, this,
             handler(&Game::closeHowToPlay));

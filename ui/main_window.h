@@ -8,6 +8,7 @@
 #include "ui/board_widgets.h"
 #include "ui/keys.h"
 #include "ui/sound_cues.h"
+#include "ui/spoken.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -19,6 +20,7 @@
 
 namespace quintor {
 
+class Announcer;
 class BoardArea;
 class BoardFocus;
 
@@ -36,6 +38,9 @@ class MainWindow : public QMainWindow, private Host {
         // second.
         std::chrono::milliseconds shakePause{2};
         std::chrono::milliseconds throwPause{3};
+        // A message that follows a move of the focus waits this long, so that a screen reader
+        // reads both, the focus first.
+        std::chrono::milliseconds afterFocusMove{250};
     };
 
     // The high-score files live in `scoreDirectory`, the sound files are looked for in
@@ -64,15 +69,25 @@ class MainWindow : public QMainWindow, private Host {
     void connectControls();
     void showCentred();
 
-    // A slot that runs one handler of the game and then shows the board it leaves.
+    // A slot that runs one handler of the game, shows the board it leaves and tells a screen
+    // reader what it did as `what` says.
+    template <class... Params, class... Args>
+    [[nodiscard]] auto handler(spoken::Action what, void (Game::*run)(Params...), Args... args)
+    {
+        return [this, what, run, args...] { act([&] { (game_.*run)(args...); }, what); };
+    }
     template <class... Params, class... Args>
     [[nodiscard]] auto handler(void (Game::*run)(Params...), Args... args)
     {
-        return [this, run, args...] { act([&] { (game_.*run)(args...); }); };
+        return handler(spoken::Action{}, run, args...);
     }
-    // Runs one action of the player, shows the board it leaves and puts the focus where the
-    // keyboard can go on from.
-    void act(const std::function<void()>& run);
+    // Runs one action of the player, shows the board it leaves, puts the focus where the
+    // keyboard can go on from and then tells what happened.
+    void act(const std::function<void()>& run, spoken::Action what = {});
+    [[nodiscard]] spoken::Moment now() const;
+    // One message; after a move of the focus it waits (Hooks::afterFocusMove).  A newer
+    // message takes the place of one still waiting.
+    void speak(const QString& text, bool focusMoved);
     void sync();
     void settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore);
     bool focusNextPrevChild(bool next) override;
@@ -115,6 +130,9 @@ class MainWindow : public QMainWindow, private Host {
     BoardWidgets widgets_;
     BoardFocus* focus_ = nullptr;
     bool acting_ = false;
+    Announcer* announcer_ = nullptr; // made for the first message
+    QTimer speech_;
+    QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
 };
 

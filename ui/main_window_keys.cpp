@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/announcer.h"
 #include "ui/bevel_button.h"
 #include "ui/bevel_panel.h"
+#include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
 #include "ui/click_target.h"
@@ -70,13 +72,27 @@ void MainWindow::work(layout::InfoPanelOkay)
 
 void MainWindow::work(layout::Say what)
 {
-    (void)what;
+    const spoken::Moment here = now();
+    switch (what) {
+    case layout::Say::Dice:
+        speak(spoken::dice(here), false);
+        break;
+    case layout::Say::OpenRows:
+        speak(spoken::openRows(here), false);
+        break;
+    case layout::Say::Total:
+        speak(spoken::totalAndRolls(here), false);
+        break;
+    case layout::Say::Keys:
+        speak(spoken::keyList(), false);
+        break;
+    }
 }
 
-void MainWindow::act(const std::function<void()>& run)
+void MainWindow::act(const std::function<void()>& run, spoken::Action what)
 {
     const QWidget* before = focusWidget();
-    const PerPanel<Panel> panelsBefore = game_.board().panel;
+    const spoken::Moment then = now();
     // A control hidden meanwhile keeps the focus until the action is over: then it goes
     // where the player can go on from, in one step a screen reader reads once.
     const bool outer = !acting_;
@@ -87,7 +103,32 @@ void MainWindow::act(const std::function<void()>& run)
         return;
     }
     acting_ = false;
-    settleFocus(before, panelsBefore);
+    settleFocus(before, then.board.panel);
+    speak(spoken::outcome(what, then, now()), focusWidget() != before);
+}
+
+spoken::Moment MainWindow::now() const
+{
+    return {game_.state(), game_.board()};
+}
+
+void MainWindow::speak(const QString& text, bool focusMoved)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    if (announcer_ == nullptr) {
+        announcer_ = new Announcer(boardArea_);
+        speech_.setSingleShot(true);
+        connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
+    }
+    speech_.stop();
+    if (focusMoved) {
+        waiting_ = text;
+        speech_.start(hooks_.afterFocusMove);
+    } else {
+        announcer_->say(text);
+    }
 }
 
 void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore)
