@@ -166,6 +166,29 @@ TEST_F(HeardTest, aMessageWaitsForTheFocusMoveItFollows)
     EXPECT_LT(focus, shown);
 }
 
+TEST_F(HeardTest, aRollRenamesEachDieOnceAndOnlyTheDiceThatChanged)
+{
+    confirmByKeys();
+    random->throwFaces({3, 5, 5, 6, 1});
+    press("R, 2, 4");
+    random->throwFaces({5, 2});
+    Heard heard;
+    press("R");
+    struct Case {
+        const char* control;
+        int renames;
+    };
+    for (const Case& c : {Case{"die1", 0}, Case{"die2", 1}, Case{"die3", 0}, Case{"die4", 1},
+                          Case{"die5", 0}, Case{"cup", 0}, Case{"fours", 0}}) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(heard.count(QAccessible::NameChanged, QString::fromLatin1(c.control)), c.renames);
+    }
+    // The cup now gives the third roll.
+    EXPECT_EQ(heard.count(QAccessible::DescriptionChanged, QStringLiteral("cup")), 1);
+    EXPECT_EQ(heard.notifications(),
+              std::vector<QString>{QStringLiteral("Roll 2 of 3: 3, 5, 5, 2, 1.")});
+}
+
 TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
 {
     confirmByKeys();

@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessible_names.h"
 
-#include "ui/bevel_panel.h"
-#include "ui/board_image.h"
-#include "ui/board_label.h"
 #include "ui/qt_text.h"
-
-#include <QAccessibleWidget>
-#include <QApplication>
 
 namespace quintor::accessible {
 
@@ -21,57 +15,6 @@ namespace {
 [[nodiscard]] QString orOpen(const std::string& caption)
 {
     return caption.empty() ? QStringLiteral("open") : fromStd(caption);
-}
-
-// A control of the board that answers a click: read out as a button that can be pressed.
-class ClickTargetAccessible : public QAccessibleWidget {
-  public:
-    explicit ClickTargetAccessible(ClickTarget* target)
-        : QAccessibleWidget(target, QAccessible::Button)
-    {
-        addControllingSignal(QStringLiteral("clicked()"));
-    }
-
-    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
-    // The click runs once the request has returned, so that a message box it opens holds
-    // up the player, not the screen reader that asked.  While a box is up the press is lost,
-    // as a click on the board would be.
-    void doAction(const QString& action) override
-    {
-        if (action != pressAction()) {
-            return;
-        }
-        auto* target = static_cast<ClickTarget*>(widget());
-        QMetaObject::invokeMethod(
-            target,
-            [target] {
-                if (QApplication::activeModalWidget() == nullptr) {
-                    emit target->clicked();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-};
-
-QAccessibleInterface* boardRoles(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("quintor::BoardImage") ||
-        className == QLatin1String("quintor::BoardLabel")) {
-        auto* target = static_cast<ClickTarget*>(object);
-        if (target->clickable()) {
-            return new ClickTargetAccessible(target);
-        }
-        const bool image = className == QLatin1String("quintor::BoardImage");
-        return new QAccessibleWidget(target,
-                                     image ? QAccessible::Graphic : QAccessible::StaticText);
-    }
-    if (className == QLatin1String("quintor::Announcer")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    }
-    if (className == QLatin1String("quintor::BevelPanel")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -114,15 +57,6 @@ QString placeScoreName(std::size_t i, const std::string& score)
 {
     return QStringLiteral("Place %1 score: ").arg(i + 1) +
            (score.empty() ? QStringLiteral("none") : fromStd(score));
-}
-
-void installRoles()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(boardRoles);
-        return true;
-    }();
-    (void)installed;
 }
 
 } // namespace quintor::accessible

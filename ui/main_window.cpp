@@ -140,6 +140,7 @@ void MainWindow::showCentred()
 void MainWindow::sync()
 {
     showBoard(game_.board(), widgets_);
+    nameBoard(game_.board(), game_.state(), widgets_);
     focus_->setBoardFree(!game_.board().blocker);
     if (table_.waiting() && !saveRetry_.isActive()) {
         saveRetry_.start();
@@ -209,7 +210,7 @@ QRegion MainWindow::movingArea(Moving what) const
 void MainWindow::frame(Moving what)
 {
     QRegion changed = movingArea(what);
-    sync();
+    showBoard(game_.board(), widgets_);
     changed += movingArea(what);
     // Painted now, while the handler still runs; a click made meanwhile waits its turn.
     boardArea_->repaint(changed);
