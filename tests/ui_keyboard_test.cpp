@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QImage>
 #include <algorithm>
 #include <functional>
 
@@ -172,6 +173,51 @@ TEST_F(FocusWalkTest, anAccessiblePressReturnsBeforeTheMessageBoxItOpensIsUp)
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_EQ(messages[0], qtText(noDiceInCup));
     EXPECT_EQ(openedWhilePressing, std::vector<bool>{false});
+}
+
+class FocusOutlineTest : public KeyboardTest {
+  protected:
+    static constexpr QRgb mark = 0xff0060ff;
+
+    [[nodiscard]] QImage seen(const char* name) const
+    {
+        return control(QString::fromLatin1(name))->grab().toImage();
+    }
+    // The outline runs round the control's edge, two pixels deep.
+    [[nodiscard]] bool outlined(const char* name) const
+    {
+        const QImage image = seen(name);
+        const int last = image.width() - 1;
+        const int bottom = image.height() - 1;
+        return image.pixel(0, 0) == mark && image.pixel(1, bottom / 2) == mark &&
+               image.pixel(last, bottom) == mark && image.pixel(last / 2, bottom - 1) == mark &&
+               image.pixel(2, bottom / 2) != mark;
+    }
+};
+
+TEST_F(FocusOutlineTest, isDrawnAfterKeysAndGoneAtTheNextMousePress)
+{
+    confirmByKeys();
+    random->throwFaces({1, 2, 3, 4, 5});
+    ASSERT_EQ(focused(), QStringLiteral("cup"));
+    EXPECT_TRUE(outlined("cup"));
+    press("Tab");
+    EXPECT_TRUE(outlined("die1"));
+    EXPECT_FALSE(outlined("cup"));
+
+    click(QStringLiteral("Label7")); // a press anywhere, even where nothing answers it
+    EXPECT_EQ(focused(), QStringLiteral("die1"));
+    EXPECT_FALSE(outlined("die1"));
+    const QImage pressed = seen("die1");
+    control(QStringLiteral("die1"))->clearFocus();
+    EXPECT_EQ(seen("die1"), pressed); // as if it had no focus at all
+    control(QStringLiteral("die1"))->setFocus();
+
+    press("R"); // the game's own keys count as keyboard use as well
+    EXPECT_TRUE(outlined("die1"));
+    press("Tab");
+    press("Down");
+    EXPECT_TRUE(outlined("lg"));
 }
 
 } // namespace
