@@ -175,6 +175,31 @@ TEST_F(FocusWalkTest, anAccessiblePressReturnsBeforeTheMessageBoxItOpensIsUp)
     EXPECT_EQ(openedWhilePressing, std::vector<bool>{false});
 }
 
+class KeyboardGameTest : public KeyboardTest {};
+
+TEST_F(KeyboardGameTest, aWholeGameByKeysEndsInTheHighScoresAndANewGame)
+{
+    press("Ctrl+A");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cleo"));
+    confirmByKeys();
+    const int total = playWholeGameByKeys();
+    EXPECT_EQ(caption(QStringLiteral("Scorelabel")), QString::number(total));
+    EXPECT_TRUE(control(QStringLiteral("highscores"))->isVisible());
+    EXPECT_EQ(caption(QStringLiteral("high(0)")), QStringLiteral("Cleo"));
+    EXPECT_EQ(caption(QStringLiteral("scores(0)")), QString::number(total));
+    EXPECT_EQ(focused(), QStringLiteral("Command1"));
+    EXPECT_TRUE(messages.empty());
+
+    press("Enter");
+    EXPECT_FALSE(control(QStringLiteral("highscores"))->isVisible());
+    EXPECT_EQ(caption(QStringLiteral("Scorelabel")), QStringLiteral("0"));
+    EXPECT_EQ(focused(), QStringLiteral("choice")); // where the board was left
+    random->throwFaces({2, 2, 2, 2, 2});
+    press("R");
+    EXPECT_EQ(state().faceValue(1), 2);
+    EXPECT_EQ(state().rollNumber, 2);
+}
+
 class FocusOutlineTest : public KeyboardTest {
   protected:
     static constexpr QRgb mark = 0xff0060ff;

@@ -189,6 +189,22 @@ TEST_F(HeardTest, aRollRenamesEachDieOnceAndOnlyTheDiceThatChanged)
               std::vector<QString>{QStringLiteral("Roll 2 of 3: 3, 5, 5, 2, 1.")});
 }
 
+TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreThePlaceAndTheTable)
+{
+    confirmByKeys();
+    Heard heard;
+    EXPECT_EQ(playWholeGameByKeys(), 210);
+    EXPECT_EQ(heard.count(QAccessible::Focus, QStringLiteral("Command1")), 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&heard] {
+            return !heard.notifications().empty() &&
+                   heard.notifications().back().startsWith(QStringLiteral("Game over"));
+        },
+        1000));
+    EXPECT_EQ(heard.notifications().back().toStdString(),
+              std::string("Game over. Final score 210, place 1. High Scores: Player 1 210."));
+}
+
 TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
 {
     confirmByKeys();

@@ -90,7 +90,10 @@ template <class Pick> [[nodiscard]] QString faces(const Moment& now, Pick which)
                                         : QStringLiteral("place %1.").arg(place + 1);
     QStringList lines;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        if (!table.names[i].empty() || !table.scores[i].empty()) {
+        // A place nobody has taken yet shows no name and 0: not worth reading out.
+        const bool taken =
+            !table.names[i].empty() || (!table.scores[i].empty() && table.scores[i] != "0");
+        if (taken) {
             lines << QString::fromStdString(table.names[i]) + QLatin1Char(' ') +
                          QString::fromStdString(table.scores[i]);
         }
