@@ -76,9 +76,9 @@ std::optional<BoardFocus::Group> BoardFocus::groupOf(const QWidget* widget) cons
     return std::nullopt;
 }
 
-ClickTarget* BoardFocus::die(std::size_t k) const
+ClickTarget* BoardFocus::die(std::optional<std::size_t> k) const
 {
-    return widgets_.die(k);
+    return k ? widgets_.die(*k) : nullptr;
 }
 
 ClickTarget* BoardFocus::box(Row row) const
@@ -107,10 +107,7 @@ ClickTarget* BoardFocus::stopOf(Group group) const
         if (!widgets_.die(lastDie_)->isHidden()) {
             return die(lastDie_);
         }
-        if (const auto first = dieBeside(0, 1)) {
-            return die(*first);
-        }
-        return nullptr; // no die on the board: the group has no stop
+        return die(dieBeside(0, 1)); // none when no die is on the board: the group has no stop
     case Group::Scorecard:
         return box(lastRow_);
     }
@@ -138,16 +135,13 @@ ClickTarget* BoardFocus::nextGroup(const QWidget* from, bool forward) const
 ClickTarget* BoardFocus::settled(const QWidget* before) const
 {
     if (const auto k = dieOf(before)) {
-        if (const auto right = dieBeside(*k, 1)) {
-            return die(*right);
-        }
-        if (const auto left = dieBeside(*k, -1)) {
-            return die(*left);
+        if (ClickTarget* next = die(dieBeside(*k, 1) ? dieBeside(*k, 1) : dieBeside(*k, -1))) {
+            return next;
         }
         return widgets_.cup;
     }
     if (last_ != nullptr && !last_->isHidden()) {
-        return const_cast<ClickTarget*>(static_cast<const ClickTarget*>(last_));
+        return last_;
     }
     return widgets_.cup;
 }
@@ -158,16 +152,16 @@ bool BoardFocus::move(const QWidget* from, const QKeyEvent& key) const
     if (const auto k = dieOf(from)) {
         switch (key.key()) {
         case Qt::Key_Left:
-            to = dieBeside(*k, -1) ? die(*dieBeside(*k, -1)) : nullptr;
+            to = die(dieBeside(*k, -1));
             break;
         case Qt::Key_Right:
-            to = dieBeside(*k, 1) ? die(*dieBeside(*k, 1)) : nullptr;
+            to = die(dieBeside(*k, 1));
             break;
         case Qt::Key_Home:
-            to = die(*dieBeside(0, 1));
+            to = die(dieBeside(0, 1));
             break;
         case Qt::Key_End:
-            to = die(*dieBeside(diceCount + 1, -1));
+            to = die(dieBeside(diceCount + 1, -1));
             break;
         default:
             return false;
@@ -203,7 +197,7 @@ bool BoardFocus::move(const QWidget* from, const QKeyEvent& key) const
 
 bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = static_cast<QWidget*>(watched);
+    auto* widget = static_cast<ClickTarget*>(watched);
     if (event->type() == QEvent::FocusIn) {
         last_ = widget;
         if (const auto k = dieOf(widget)) {

@@ -44,7 +44,7 @@ class BoardFocus : public QObject {
     [[nodiscard]] std::optional<std::size_t> dieOf(const QWidget* widget) const;
     [[nodiscard]] std::optional<Row> rowOf(const QWidget* widget) const;
     [[nodiscard]] ClickTarget* stopOf(Group group) const;
-    [[nodiscard]] ClickTarget* die(std::size_t k) const;
+    [[nodiscard]] ClickTarget* die(std::optional<std::size_t> k) const;
     [[nodiscard]] ClickTarget* box(Row row) const;
     // The die on the board next to `k` in the direction `step` (+1, -1), or none.
     [[nodiscard]] std::optional<std::size_t> dieBeside(std::size_t k, int step) const;
@@ -53,7 +53,7 @@ class BoardFocus : public QObject {
     const BoardWidgets& widgets_;
     std::size_t lastDie_ = 1;
     Row lastRow_ = Row::Quintor;
-    const QWidget* last_ = nullptr; // the board's control that last had the focus
+    ClickTarget* last_ = nullptr; // the board's control that last had the focus
 };
 
 } // namespace quintor

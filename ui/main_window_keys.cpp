@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/announcer.h"
 #include "ui/bevel_button.h"
-#include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
@@ -12,7 +11,6 @@
 #include "ui/text_box.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QShortcut>
@@ -72,21 +70,7 @@ void MainWindow::work(layout::InfoPanelOkay)
 
 void MainWindow::work(layout::Say what)
 {
-    const spoken::Moment here = now();
-    switch (what) {
-    case layout::Say::Dice:
-        speak(spoken::dice(here), false);
-        break;
-    case layout::Say::OpenRows:
-        speak(spoken::openRows(here), false);
-        break;
-    case layout::Say::Total:
-        speak(spoken::totalAndRolls(here), false);
-        break;
-    case layout::Say::Keys:
-        speak(spoken::keyList(), false);
-        break;
-    }
+    speak(spoken::asked(what, now()), false);
 }
 
 void MainWindow::act(const std::function<void()>& run, spoken::Action what)

@@ -146,6 +146,61 @@ template <class Pick> [[nodiscard]] QString faces(const Moment& now, Pick which)
            QLatin1Char('.');
 }
 
+[[nodiscard]] QString dice(const Moment& now)
+{
+    if (!anyThrown(now)) {
+        return QStringLiteral("No dice thrown yet.");
+    }
+    const QString shown = faces(now, [&now](std::size_t k) { return onBoard(now, k); });
+    if (shown.isEmpty()) {
+        return QStringLiteral("All dice in the cup.");
+    }
+    const auto inCup = static_cast<int>(
+        std::ranges::count_if(now.board.die, [](const DieImage& die) { return !die.visible; }));
+    QString text = QStringLiteral("On the board: ") + shown + QLatin1Char('.');
+    if (inCup > 0) {
+        text += QStringLiteral(" %1 in the cup.").arg(inCup);
+    }
+    return text;
+}
+
+[[nodiscard]] QString openRows(const Moment& now)
+{
+    QStringList rows;
+    for (const Row row : allRows) {
+        if (!now.board.scoreBox[row].empty()) {
+            continue;
+        }
+        rows << (scorable(row, now.state) ? label(row) + QLatin1Char(' ') +
+                                                QString::number(rowValue(row, now.state.faceValue))
+                                          : label(row));
+    }
+    if (rows.isEmpty()) {
+        return QStringLiteral("No rows open.");
+    }
+    return QStringLiteral("Open: ") + rows.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+[[nodiscard]] QString totalAndRolls(const Moment& now)
+{
+    const int left = std::max(0, lastRoll + 1 - now.state.rollNumber);
+    return QStringLiteral("Total %1. ").arg(now.state.totalScore) +
+           (left == 0 ? QStringLiteral("No rolls left.")
+                      : counted(left, "roll left.", "rolls left."));
+}
+
+[[nodiscard]] QString keyList()
+{
+    QStringList listed;
+    for (const layout::Key& key : layout::keys) {
+        if (!key.listed.empty()) {
+            listed << qtText(key.listed);
+        }
+    }
+    return qtText(layout::keysOnTheBoard) + QLatin1Char(' ') + listed.join(QStringLiteral(". ")) +
+           QLatin1Char('.');
+}
+
 } // namespace
 
 QString outcome(const Action& action, const Moment& before, const Moment& after)
@@ -171,59 +226,19 @@ QString outcome(const Action& action, const Moment& before, const Moment& after)
     return {};
 }
 
-QString dice(const Moment& now)
+QString asked(layout::Say what, const Moment& now)
 {
-    if (!anyThrown(now)) {
-        return QStringLiteral("No dice thrown yet.");
+    switch (what) {
+    case layout::Say::Dice:
+        return dice(now);
+    case layout::Say::OpenRows:
+        return openRows(now);
+    case layout::Say::Total:
+        return totalAndRolls(now);
+    case layout::Say::Keys:
+        return keyList();
     }
-    const QString shown = faces(now, [&now](std::size_t k) { return onBoard(now, k); });
-    if (shown.isEmpty()) {
-        return QStringLiteral("All dice in the cup.");
-    }
-    const auto inCup = static_cast<int>(
-        std::ranges::count_if(now.board.die, [](const DieImage& die) { return !die.visible; }));
-    QString text = QStringLiteral("On the board: ") + shown + QLatin1Char('.');
-    if (inCup > 0) {
-        text += QStringLiteral(" %1 in the cup.").arg(inCup);
-    }
-    return text;
-}
-
-QString openRows(const Moment& now)
-{
-    QStringList rows;
-    for (const Row row : allRows) {
-        if (!now.board.scoreBox[row].empty()) {
-            continue;
-        }
-        rows << (scorable(row, now.state) ? label(row) + QLatin1Char(' ') +
-                                                QString::number(rowValue(row, now.state.faceValue))
-                                          : label(row));
-    }
-    if (rows.isEmpty()) {
-        return QStringLiteral("No rows open.");
-    }
-    return QStringLiteral("Open: ") + rows.join(QStringLiteral(", ")) + QLatin1Char('.');
-}
-
-QString totalAndRolls(const Moment& now)
-{
-    const int left = std::max(0, lastRoll + 1 - now.state.rollNumber);
-    return QStringLiteral("Total %1. ").arg(now.state.totalScore) +
-           (left == 0 ? QStringLiteral("No rolls left.")
-                      : counted(left, "roll left.", "rolls left."));
-}
-
-QString keyList()
-{
-    QStringList listed;
-    for (const layout::Key& key : layout::keys) {
-        if (!key.listed.empty()) {
-            listed << qtText(key.listed);
-        }
-    }
-    return qtText(layout::keysOnTheBoard) + QLatin1Char(' ') + listed.join(QStringLiteral(". ")) +
-           QLatin1Char('.');
+    return {};
 }
 
 QString cupDescription(const GameState& state)

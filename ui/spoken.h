@@ -4,6 +4,7 @@
 #include "game/board.h"
 #include "game/rows.h"
 #include "game/state.h"
+#include "ui/keys.h"
 
 #include <QString>
 #include <cstddef>
@@ -31,11 +32,8 @@ struct Action {
 // told in a message box, a click on the covered board).
 [[nodiscard]] QString outcome(const Action& action, const Moment& before, const Moment& after);
 
-// The keys that only speak.
-[[nodiscard]] QString dice(const Moment& now);
-[[nodiscard]] QString openRows(const Moment& now);
-[[nodiscard]] QString totalAndRolls(const Moment& now);
-[[nodiscard]] QString keyList();
+// What a key that only speaks says.
+[[nodiscard]] QString asked(layout::Say what, const Moment& now);
 
 // The cup's description: the roll it gives next.
 [[nodiscard]] QString cupDescription(const GameState& state);
