@@ -63,3 +63,10 @@ set_tests_properties(heardByAScreenReader PROPERTIES
     SKIP_RETURN_CODE 77
     FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
     TIMEOUT 300)
+
+# The same from outside, over AT-SPI, as a screen reader gets it: the tree, then the focus and
+# the notifications while a turn is played with the keys through the X server.
+add_test(NAME atspiTreeAndOneTurnByKeys
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_a11y.sh /usr/bin/python3
+        ${CMAKE_CURRENT_SOURCE_DIR}/ui_atspi_check.py $<TARGET_FILE:quintor>)
+set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
