@@ -175,6 +175,21 @@ TEST_F(FocusWalkTest, anAccessiblePressReturnsBeforeTheMessageBoxItOpensIsUp)
     EXPECT_EQ(openedWhilePressing, std::vector<bool>{false});
 }
 
+TEST_F(FocusWalkTest, keysOnACoveredBoardGoToThePanelNotBehindIt)
+{
+    confirmPlayOptions(); // by the mouse: the focus is on the cup, unseen
+    ASSERT_EQ(focused(), QStringLiteral("cup"));
+    trigger(QStringLiteral("mnu_about"));
+    EXPECT_EQ(focused(), QStringLiteral("cup"));
+    press("Right");
+    EXPECT_EQ(focused(), QStringLiteral("cup"));
+    press("Tab");
+    EXPECT_EQ(focused(), QStringLiteral("Command2"));
+    press("Space");
+    EXPECT_FALSE(control(QStringLiteral("abt"))->isVisible());
+    EXPECT_EQ(focused(), QStringLiteral("cup"));
+}
+
 class KeyboardGameTest : public KeyboardTest {};
 
 TEST_F(KeyboardGameTest, aWholeGameByKeysEndsInTheHighScoresAndANewGame)

@@ -24,6 +24,7 @@ BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
 
 void BoardFocus::setBoardFree(bool free)
 {
+    free_ = free;
     const Qt::FocusPolicy policy = free ? Qt::TabFocus : Qt::NoFocus;
     const auto set = [policy](QWidget* widget) {
         if (widget->focusPolicy() != policy) {
@@ -117,7 +118,7 @@ ClickTarget* BoardFocus::stopOf(Group group) const
 ClickTarget* BoardFocus::nextGroup(const QWidget* from, bool forward) const
 {
     const auto group = groupOf(from);
-    if (!group) {
+    if (!group || !free_) {
         return nullptr;
     }
     const auto here = std::ranges::find(layout::tabOrder, *group);
@@ -207,7 +208,8 @@ bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if ((key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && move(widget, key)) {
+        const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (free_ && plain && move(widget, key)) {
             return true;
         }
     }

@@ -28,7 +28,8 @@ class BoardFocus : public QObject {
     // The cup, the dice and the score boxes take the focus only while the board is free.
     void setBoardFree(bool free);
     [[nodiscard]] bool holds(const QWidget* widget) const;
-    // The next group's control from `from`, or none when `from` is not on the board.
+    // The next group's control from `from`, or none when `from` is not on the board or the
+    // board is covered.
     [[nodiscard]] ClickTarget* nextGroup(const QWidget* from, bool forward) const;
     // Where the focus goes once an action leaves it nowhere: on the next die to the right of
     // a die that went into the cup (then to the left), else on the control the board was
@@ -51,6 +52,7 @@ class BoardFocus : public QObject {
     [[nodiscard]] bool move(const QWidget* from, const QKeyEvent& key) const;
 
     const BoardWidgets& widgets_;
+    bool free_ = false;
     std::size_t lastDie_ = 1;
     Row lastRow_ = Row::Quintor;
     ClickTarget* last_ = nullptr; // the board's control that last had the focus
