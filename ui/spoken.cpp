@@ -211,9 +211,13 @@ QString outcome(const Action& action, const Moment& before, const Moment& after)
     case Act::Cup:
         return after.state.rollNumber == before.state.rollNumber + 1 ? rolled(after) : QString();
     case Act::Die:
-        return before.board.die(action.die).visible && !after.board.die(action.die).visible
-                   ? toCup(action.die, after)
-                   : QString();
+        if (before.board.blocker) {
+            return {};
+        }
+        if (!before.board.die(action.die).visible) {
+            return QStringLiteral("Die %1 is already in the cup.").arg(action.die);
+        }
+        return after.board.die(action.die).visible ? QString() : toCup(action.die, after);
     case Act::ScoreBox:
         return scored(action.row, before, after);
     case Act::UndoScore:
