@@ -11,7 +11,8 @@ PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one \
             pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber \
-            desktop-file-utils appstream xvfb x11-utils
+            desktop-file-utils appstream xvfb x11-utils \
+            dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-14-dev

@@ -10,6 +10,12 @@ add_executable(ui_tests
     ui_menu_test.cpp
     ui_panels_test.cpp
     ui_accessible_test.cpp
+    ui_keyboard.h
+    ui_keyboard_test.cpp
+    ui_keys_test.cpp
+    ui_heard.h
+    ui_spoken_test.cpp
+    ui_mouse_board_test.cpp
     ui_sound_files.h
     ui_sound_test.cpp
     ui_game_test.cpp
@@ -21,7 +27,7 @@ target_link_libraries(ui_tests PRIVATE quintor_ui quintor_drawing Qt6::Svg Qt6::
 
 # The runs below need a start of their own: the scale of the screen is set before the program
 # starts, and the game's own start names the application for the rest of the run.
-set(started_alone "HiDpi*:Scaled*:DeletedWorkingDirectory*")
+set(started_alone "HiDpi*:Scaled*:DeletedWorkingDirectory*:*SpokenTest.*:*HeardTest.*")
 gtest_discover_tests(ui_tests
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-${started_alone}"
@@ -47,3 +53,20 @@ ui_tests_run(HiDpiTest.at2x HiDpiTest "QT_SCALE_FACTOR=2")
 
 # A shell can outlive its working directory, and a game started from it must still open.
 ui_tests_run(startsInADeletedWorkingDirectory DeletedWorkingDirectory "")
+
+# What a screen reader hears from the board: accessibility events flow only on a real X server
+# with a desktop's accessibility bus, which ui_a11y.sh sets up around the run.
+add_test(NAME heardByAScreenReader
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_a11y.sh $<TARGET_FILE:ui_tests>
+        --gtest_filter=*SpokenTest.*:*HeardTest.*)
+set_tests_properties(heardByAScreenReader PROPERTIES
+    SKIP_RETURN_CODE 77
+    FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+    TIMEOUT 300)
+
+# The same from outside, over AT-SPI, as a screen reader gets it: the tree, then the focus and
+# the notifications while a turn is played with the keys through the X server.
+add_test(NAME atspiTreeAndOneTurnByKeys
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_a11y.sh /usr/bin/python3
+        ${CMAKE_CURRENT_SOURCE_DIR}/ui_atspi_check.py $<TARGET_FILE:quintor>)
+set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <algorithm>
 
 namespace quintor::testing {
 
@@ -83,7 +84,94 @@ TEST_F(AccessibleTest, clickableControlsAreButtonsThatCanBePressed)
         QAccessible::queryAccessibleInterface(control(QStringLiteral("cup")));
     ASSERT_NE(cup->actionInterface(), nullptr);
     cup->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state().faceValue(1) != 0; }));
     EXPECT_EQ(state().faceValue(1), 4);
+}
+
+} // namespace
+
+} // namespace quintor::testing
+
+namespace quintor::testing {
+
+namespace {
+
+class DescriptionTest : public WindowTest {
+  protected:
+    [[nodiscard]] QString described(const char* name) const
+    {
+        return QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)))
+            ->text(QAccessible::Description);
+    }
+    [[nodiscard]] QString named(const char* name) const
+    {
+        return QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)))
+            ->text(QAccessible::Name);
+    }
+};
+
+TEST_F(DescriptionTest, theCupSaysTheRollAndAFreeBoxWhatItWouldScore)
+{
+    confirmPlayOptions();
+    struct Case {
+        const char* control;
+        const char* name;
+        const char* description;
+    };
+    const auto expect = [this](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control);
+            EXPECT_EQ(named(c.control), QString::fromLatin1(c.name));
+            EXPECT_EQ(described(c.control), QString::fromLatin1(c.description));
+        }
+    };
+    expect({{"cup", "Cup", "Roll 1 of 3"}, {"fours", "Fours: open", ""}});
+    rollOnto({4, 4, 4, 2, 1});
+    expect({{"cup", "Cup", "Roll 2 of 3"},
+            {"fours", "Fours: open", "Scores 12 now"},
+            {"quintor", "Quintor: open", "Scores 0 now"},
+            {"die4", "Die 4: 2", ""}});
+    click(QStringLiteral("fours"));
+    expect({{"cup", "Cup", "Roll 1 of 3"},
+            {"fours", "Fours: 12", ""},
+            {"choice", "Choice: open", ""},
+            {"die4", "Die 4: in the cup", ""}});
+    rollOnto({1, 1, 1, 1, 1});
+    click(QStringLiteral("die1"));
+    rollOnto({1});
+    click(QStringLiteral("die1"));
+    rollOnto({1});
+    expect({{"cup", "Cup", "Score now"},
+            {"fours", "Fours: 12", ""},
+            {"quintor", "Quintor: open", "Scores 50 now"}});
+}
+
+TEST_F(DescriptionTest, theScorecardHoldsItsTextsInTheOrderTheyAreDrawn)
+{
+    QAccessibleInterface* card =
+        QAccessible::queryAccessibleInterface(control(QStringLiteral("Scorecard")));
+    std::vector<QString> children;
+    for (int i = 0; i < card->childCount(); ++i) {
+        QAccessibleInterface* child = card->child(i);
+        children.push_back(child->object()->objectName());
+        EXPECT_EQ(card->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), card) << children.back().toStdString();
+    }
+    const std::vector<QString> drawn{
+        "Label1",  "Label2",   "quintor", "Label3",  "lg",      "Label4",     "sm",
+        "Label5",  "fourkind", "Label6",  "full",    "Label7",  "sixs",       "Label8",
+        "fives",   "Label9",   "fours",   "Label10", "threes",  "Label11",    "twos",
+        "Label12", "ones",     "Label13", "choice",  "Label14", "Scorelabel",
+    };
+    EXPECT_EQ(children, drawn);
+    // Read once: the board itself holds them only through the scorecard.
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window->board());
+    for (int i = 0; i < area->childCount(); ++i) {
+        const QString name = area->child(i)->object()->objectName();
+        EXPECT_EQ(std::ranges::find(drawn, name), drawn.end()) << name.toStdString();
+        EXPECT_EQ(area->indexOfChild(area->child(i)), i);
+    }
+    EXPECT_NE(area->indexOfChild(card), -1);
 }
 
 } // namespace

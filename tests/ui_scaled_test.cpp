@@ -3,9 +3,11 @@
 #include "ui/option_button.h"
 #include "ui_window.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <cmath>
 #include <map>
 #include <set>
@@ -204,6 +206,34 @@ TEST_F(ScaledBoardTest, everyMessageBoxIsPlainFitsTheWindowAndStandsCentredOverI
         EXPECT_EQ(label.left(), box.width() - 1 - label.right()) << "uneven side margins";
         const QPoint offCentre = box.frameGeometry().center() - window->frameGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 2);
+    }
+}
+
+} // namespace
+
+} // namespace quintor::testing
+
+namespace quintor::testing {
+
+namespace {
+
+// A magnifier or a point-to-read tool asks where a control is in the screen's own pixels.
+TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheControlsAreDrawnOnTheScreen)
+{
+    confirmPlayOptions();
+    const qreal scale = window->devicePixelRatioF();
+    for (const char* name : {"cup", "die3", "fours", "Scorelabel", "Scorecard", "Label9"}) {
+        SCOPED_TRACE(name);
+        const QWidget* widget = control(QString::fromLatin1(name));
+        const QPoint origin = widget->screen()->geometry().topLeft();
+        const QPointF at =
+            QPointF(origin) + QPointF(widget->mapToGlobal(QPoint(0, 0)) - origin) * scale;
+        const QRect told =
+            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))->rect();
+        EXPECT_NEAR(told.left(), at.x(), 1.0);
+        EXPECT_NEAR(told.top(), at.y(), 1.0);
+        EXPECT_NEAR(told.width(), widget->width() * scale, 1.0);
+        EXPECT_NEAR(told.height(), widget->height() * scale, 1.0);
     }
 }
 

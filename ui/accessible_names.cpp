@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessible_names.h"
 
-#include "ui/bevel_panel.h"
-#include "ui/board_image.h"
-#include "ui/board_label.h"
 #include "ui/qt_text.h"
-
-#include <QAccessibleWidget>
 
 namespace quintor::accessible {
 
@@ -20,42 +15,6 @@ namespace {
 [[nodiscard]] QString orOpen(const std::string& caption)
 {
     return caption.empty() ? QStringLiteral("open") : fromStd(caption);
-}
-
-// A control of the board that answers a click: read out as a button that can be pressed.
-class ClickTargetAccessible : public QAccessibleWidget {
-  public:
-    explicit ClickTargetAccessible(ClickTarget* target)
-        : QAccessibleWidget(target, QAccessible::Button)
-    {
-        addControllingSignal(QStringLiteral("clicked()"));
-    }
-
-    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction()) {
-            emit static_cast<ClickTarget*>(widget())->clicked();
-        }
-    }
-};
-
-QAccessibleInterface* boardRoles(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("quintor::BoardImage") ||
-        className == QLatin1String("quintor::BoardLabel")) {
-        auto* target = static_cast<ClickTarget*>(object);
-        if (target->clickable()) {
-            return new ClickTargetAccessible(target);
-        }
-        const bool image = className == QLatin1String("quintor::BoardImage");
-        return new QAccessibleWidget(target,
-                                     image ? QAccessible::Graphic : QAccessible::StaticText);
-    }
-    if (className == QLatin1String("quintor::BevelPanel")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -98,15 +57,6 @@ QString placeScoreName(std::size_t i, const std::string& score)
 {
     return QStringLiteral("Place %1 score: ").arg(i + 1) +
            (score.empty() ? QStringLiteral("none") : fromStd(score));
-}
-
-void installRoles()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(boardRoles);
-        return true;
-    }();
-    (void)installed;
 }
 
 } // namespace quintor::accessible

@@ -57,4 +57,14 @@ void drawFocusRect(QPainter& painter, const QRect& rect)
     }
 }
 
+void drawFocusOutline(QPainter& painter, const QRect& rect)
+{
+    constexpr int width = 2;
+    const QColor mark = colour(layout::focusMark);
+    painter.fillRect(rect.left(), rect.top(), rect.width(), width, mark);
+    painter.fillRect(rect.left(), rect.bottom() - width + 1, rect.width(), width, mark);
+    painter.fillRect(rect.left(), rect.top(), width, rect.height(), mark);
+    painter.fillRect(rect.right() - width + 1, rect.top(), width, rect.height(), mark);
+}
+
 } // namespace quintor

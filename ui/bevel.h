@@ -21,4 +21,8 @@ void drawOutline(QPainter& painter, const QRect& rect);
 // A dotted rectangle round whatever has the keyboard focus.
 void drawFocusRect(QPainter& painter, const QRect& rect);
 
+// The board's own focus mark: a solid line two pixels wide just inside `rect`, in a colour
+// that stands out from the board, the scorecard and the cup alike.
+void drawFocusOutline(QPainter& painter, const QRect& rect);
+
 } // namespace quintor

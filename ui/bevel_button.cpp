@@ -4,6 +4,7 @@
 #include "ui/appearance.h"
 #include "ui/bevel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace quintor {
@@ -36,6 +37,19 @@ void BevelButton::paintEvent(QPaintEvent* /*event*/)
     if (hasFocus()) {
         drawFocusRect(painter, caption.adjusted(-3, -1, 3, 1) & insideBevel(rect()));
     }
+}
+
+void BevelButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace quintor

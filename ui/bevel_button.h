@@ -17,6 +17,8 @@ class BevelButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter presses the button as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace quintor

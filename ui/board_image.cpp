@@ -28,10 +28,14 @@ QPixmap BoardImage::shownPixmap() const
 void BoardImage::paintEvent(QPaintEvent* /*event*/)
 {
     const QPixmap shown = shownPixmap();
+    if (shown.isNull() && !showsFocus()) {
+        return;
+    }
+    QPainter painter(this);
     if (!shown.isNull()) {
-        QPainter painter(this);
         painter.drawPixmap(0, 0, shown);
     }
+    paintFocus(painter);
 }
 
 } // namespace quintor

@@ -48,6 +48,7 @@ void BoardLabel::paintEvent(QPaintEvent* /*event*/)
     if (border_) {
         drawOutline(painter, rect());
     }
+    paintFocus(painter);
     painter.setPen(colour(layout::ink));
     if (text_.isEmpty()) {
         return;

@@ -5,6 +5,7 @@
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/board_widgets.h"
+#include "ui/spoken.h"
 #include "ui/twips.h"
 
 namespace quintor {
@@ -33,6 +34,13 @@ void name(QWidget& widget, const QString& accessibleName)
     }
 }
 
+void describe(QWidget& widget, const QString& description)
+{
+    if (widget.accessibleDescription() != description) {
+        widget.setAccessibleDescription(description);
+    }
+}
+
 void caption(BoardLabel& label, const std::string& text)
 {
     label.setText(QString::fromStdString(text));
@@ -48,22 +56,16 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
         place(image, {die.left, die.top, dieSize, dieSize});
         image.setPicture(die.picture ? layout::facePicture(*die.picture) : layout::Picture::None);
         show(image, die.visible);
-        name(image, accessible::dieName(k, die));
     }
     place(*widgets.cup, board.cup);
     for (const Row row : allRows) {
-        BoardLabel& box = *widgets.scoreBox[row];
-        caption(box, board.scoreBox[row]);
-        name(box, accessible::scoreBoxName(row, board.scoreBox[row]));
+        caption(*widgets.scoreBox[row], board.scoreBox[row]);
     }
     caption(*widgets.Scorelabel, board.Scorelabel);
-    name(*widgets.Scorelabel, accessible::totalName(board.Scorelabel));
     const TablePlaces& table = board.table;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
         caption(*widgets.high[i], table.names[i]);
-        name(*widgets.high[i], accessible::placeName(i, table.names[i]));
         caption(*widgets.scores[i], table.scores[i]);
-        name(*widgets.scores[i], accessible::placeScoreName(i, table.scores[i]));
     }
     place(*widgets.blocker, board.blockerRect);
     show(*widgets.blocker, board.blocker);
@@ -71,6 +73,25 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
         BevelPanel& frame = *widgets.panel[id];
         place(frame, board.panel[id].rect);
         show(frame, board.panel[id].visible);
+    }
+}
+
+void nameBoard(const Board& board, const GameState& state, const BoardWidgets& widgets)
+{
+    for (std::size_t k = 1; k <= diceCount; ++k) {
+        name(*widgets.die(k), accessible::dieName(k, board.die(k)));
+    }
+    describe(*widgets.cup, spoken::cupDescription(state));
+    for (const Row row : allRows) {
+        BoardLabel& box = *widgets.scoreBox[row];
+        name(box, accessible::scoreBoxName(row, board.scoreBox[row]));
+        describe(box, spoken::scoreBoxDescription(row, state));
+    }
+    name(*widgets.Scorelabel, accessible::totalName(board.Scorelabel));
+    const TablePlaces& table = board.table;
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+        name(*widgets.high[i], accessible::placeName(i, table.names[i]));
+        name(*widgets.scores[i], accessible::placeScoreName(i, table.scores[i]));
     }
 }
 

@@ -57,8 +57,12 @@ struct BoardWidgets {
 // program start shows it.
 [[nodiscard]] BoardWidgets buildBoard(QWidget& area);
 
-// Brings every control in line with the game's board: places, visibility, pictures, captions
-// and the names they are read out by.  Only what changed is touched.
+// Brings every control in line with the game's board: places, visibility, pictures and
+// captions.  Only what changed is touched.
 void showBoard(const Board& board, const BoardWidgets& widgets);
+
+// Brings the names and descriptions that screen readers read in line with the game: once an
+// action is over, not at every step of a roll, so that each real change is told once.
+void nameBoard(const Board& board, const GameState& state, const BoardWidgets& widgets);
 
 } // namespace quintor

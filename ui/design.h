@@ -24,6 +24,7 @@ inline constexpr Rgb halfLit{223, 223, 223};    // the inner edge facing the lig
 inline constexpr Rgb shade{128, 128, 128};      // the inner edge away from the light
 inline constexpr Rgb deepShade{0, 0, 0};        // the outer edge away from the light
 inline constexpr Rgb selection{0, 0, 128};      // selected text in the name box
+inline constexpr Rgb focusMark{0, 96, 255};     // round the board's control the keys work
 
 // ---- Fonts -------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "ui/accessible_names.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"
+#include "ui/board_focus.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/frame_extents.h"
@@ -71,38 +72,36 @@ void MainWindow::setupBoard()
     layout()->activate();
 }
 
-void MainWindow::setupKeyboard()
-{
-    // Inside Play Options the Tab key goes from the name box to the option to Okay.
-    setTabOrder(widgets_.nameBox, widgets_.onePlayer);
-    setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
-}
-
 void MainWindow::connectControls()
 {
     const BoardWidgets& w = widgets_;
-    connect(w.cup, &ClickTarget::clicked, this, handler(&Game::clickCup));
+    using spoken::Act;
+    connect(w.cup, &ClickTarget::clicked, this, handler({Act::Cup}, &Game::clickCup));
     for (std::size_t k = 1; k <= diceCount; ++k) {
-        connect(w.die(k), &ClickTarget::clicked, this, handler(&Game::clickDie, k));
+        connect(w.die(k), &ClickTarget::clicked, this,
+                handler({.act = Act::Die, .die = k}, &Game::clickDie, k));
     }
     for (const Row row : allRows) {
-        connect(w.scoreBox[row], &ClickTarget::clicked, this, handler(&Game::clickScoreBox, row));
+        connect(w.scoreBox[row], &ClickTarget::clicked, this,
+                handler({.act = Act::ScoreBox, .row = row}, &Game::clickScoreBox, row));
     }
     connect(w.button[PanelId::HighScores], &QAbstractButton::clicked, this,
-            handler(&Game::closeHighScores));
+            handler({Act::NewGame}, &Game::closeHighScores));
     connect(w.button[PanelId::About], &QAbstractButton::clicked, this, handler(&Game::closeAbout));
     connect(w.button[PanelId::HowToPlay], &QAbstractButton::clicked, this,
             handler(&Game::closeHowToPlay));
     connect(w.button[PanelId::PlayOptions], &QAbstractButton::clicked, this, [this] {
-        game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
-                                 widgets_.onePlayer->isChecked());
-        sync();
+        act([this] {
+            game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
+                                     widgets_.onePlayer->isChecked());
+        });
     });
 }
 
 void MainWindow::open()
 {
     showCentred();
+    windowHandle()->installEventFilter(this);
     game_.start();
     sync();
 }
@@ -147,6 +146,8 @@ void MainWindow::showCentred()
 void MainWindow::sync()
 {
     showBoard(game_.board(), widgets_);
+    nameBoard(game_.board(), game_.state(), widgets_);
+    focus_->setBoardFree(!game_.board().blocker);
     if (table_.waiting() && !saveRetry_.isActive()) {
         saveRetry_.start();
     }
@@ -182,8 +183,7 @@ void MainWindow::quit()
 
 void MainWindow::showPlayers()
 {
-    game_.showPlayOptions();
-    sync();
+    act([this] { game_.showPlayOptions(); });
     widgets_.button[PanelId::PlayOptions]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -216,7 +216,7 @@ QRegion MainWindow::movingArea(Moving what) const
 void MainWindow::frame(Moving what)
 {
     QRegion changed = movingArea(what);
-    sync();
+    showBoard(game_.board(), widgets_);
     changed += movingArea(what);
     // Painted now, while the handler still runs; a click made meanwhile waits its turn.
     boardArea_->repaint(changed);

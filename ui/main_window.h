@@ -6,7 +6,9 @@
 #include "game/host.h"
 #include "scores/high_scores.h"
 #include "ui/board_widgets.h"
+#include "ui/keys.h"
 #include "ui/sound_cues.h"
+#include "ui/spoken.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -18,7 +20,9 @@
 
 namespace quintor {
 
+class Announcer;
 class BoardArea;
+class BoardFocus;
 
 // The playing board: one window with the menu bar, the board and its panels.  It keeps no
 // game of its own: after every handler it shows what the game's board says.
@@ -34,6 +38,9 @@ class MainWindow : public QMainWindow, private Host {
         // second.
         std::chrono::milliseconds shakePause{2};
         std::chrono::milliseconds throwPause{3};
+        // A message that follows a move of the focus waits this long, so that a screen reader
+        // reads both, the focus first.
+        std::chrono::milliseconds afterFocusMove{250};
     };
 
     // The high-score files live in `scoreDirectory`, the sound files are looked for in
@@ -62,16 +69,39 @@ class MainWindow : public QMainWindow, private Host {
     void connectControls();
     void showCentred();
 
-    // A slot that runs one handler of the game and then shows the board it leaves.
+    // A slot that runs one handler of the game, shows the board it leaves and tells a screen
+    // reader what it did as `what` says.
+    template <class... Params, class... Args>
+    [[nodiscard]] auto handler(spoken::Action what, void (Game::*run)(Params...), Args... args)
+    {
+        return [this, what, run, args...] { act([&] { (game_.*run)(args...); }, what); };
+    }
     template <class... Params, class... Args>
     [[nodiscard]] auto handler(void (Game::*run)(Params...), Args... args)
     {
-        return [this, run, args...] {
-            (game_.*run)(args...);
-            sync();
-        };
+        return handler(spoken::Action{}, run, args...);
     }
+    // Runs one action of the player, shows the board it leaves, puts the focus where the
+    // keyboard can go on from and then tells what happened.
+    void act(const std::function<void()>& run, spoken::Action what = {});
+    [[nodiscard]] spoken::Moment now() const;
+    // One message; after a move of the focus it waits (Hooks::afterFocusMove).  A newer
+    // message takes the place of one still waiting.
+    void speak(const QString& text, bool focusMoved);
     void sync();
+    void settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore);
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's keyboard-focus flag: on once a key moved the focus or worked the board,
+    // off again at a mouse press.  The board's focus outline is drawn only while it is on.
+    void setKeyboardUsed(bool used);
+    // What the window's own keys work (see layout::keys).
+    void work(layout::Cup);
+    void work(layout::DieNumber die);
+    void work(const layout::MenuEntry* command);
+    void work(layout::MenuBar);
+    void work(layout::InfoPanelOkay);
+    void work(layout::Say what);
     // Where the cup, or the dice on the board, are now.
     [[nodiscard]] QRegion movingArea(Moving what) const;
 
@@ -98,6 +128,11 @@ class MainWindow : public QMainWindow, private Host {
     SoundCues cues_;
     BoardArea* boardArea_ = nullptr;
     BoardWidgets widgets_;
+    BoardFocus* focus_ = nullptr;
+    bool acting_ = false;
+    Announcer* announcer_ = nullptr; // made for the first message
+    QTimer speech_;
+    QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
 };
 

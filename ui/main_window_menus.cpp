@@ -48,12 +48,14 @@ void MainWindow::setupMenus()
 
     QMenu& file = addMenu(bar, layout::fileMenu);
     addCommand(file, layout::quitCommand, *this, [this] { quit(); });
-    addCommand(file, layout::restartCommand, *this, handler(&Game::newGame));
+    using spoken::Act;
+    addCommand(file, layout::restartCommand, *this, handler({Act::NewGame}, &Game::newGame));
     addCommand(file, layout::scoresCommand, *this, handler(&Game::showScores));
 
     QMenu& oops = addMenu(bar, layout::oopsMenu);
-    addCommand(oops, layout::undoScoreCommand, *this, handler(&Game::undoScore));
-    addCommand(oops, layout::undoDiceCommand, *this, handler(&Game::giveDiceBack));
+    addCommand(oops, layout::undoScoreCommand, *this, handler({Act::UndoScore}, &Game::undoScore));
+    addCommand(oops, layout::undoDiceCommand, *this,
+               handler({Act::GiveDiceBack}, &Game::giveDiceBack));
 
     QMenu& options = addMenu(bar, layout::optionsMenu);
     addCommand(options, layout::playersCommand, *this, [this] { showPlayers(); });

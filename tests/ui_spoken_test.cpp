@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui_heard.h"
+#include "ui_keyboard.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace quintor::testing {
+
+namespace {
+
+// Keys pressed on the board once Play Options is confirmed, first unheard (`before`), then
+// heard (`keys`); the dice thrown in turn show `throws`.  The last key must leave the focus
+// on `focus` and be told by exactly one notification, `said`.
+struct SpokenCase {
+    const char* name;
+    std::vector<std::vector<int>> throws;
+    const char* before;
+    const char* keys;
+    const char* focus;
+    const char* said;
+};
+
+class SpokenTest : public KeyboardTest, public ::testing::WithParamInterface<SpokenCase> {
+  protected:
+    void SetUp() override
+    {
+        KeyboardTest::SetUp();
+        window->hooks().afterFocusMove = std::chrono::milliseconds(0);
+    }
+
+    // Everything said from now until the board is quiet again.
+    void listen(const char* keys)
+    {
+        heard = std::make_unique<Heard>();
+        press(keys);
+        (void)QTest::qWaitFor([this] { return !heard->notifications().empty(); }, 500);
+        QTest::qWait(20); // a second message would be there by now
+    }
+
+    std::unique_ptr<Heard> heard;
+};
+
+TEST_P(SpokenTest, oneMessageTellsWhatTheKeyDid)
+{
+    const SpokenCase& c = GetParam();
+    confirmByKeys();
+    for (const std::vector<int>& faces : c.throws) {
+        random->throwFaces(faces);
+    }
+    if (*c.before != '\0') {
+        press(c.before);
+    }
+    listen(c.keys);
+    EXPECT_EQ(focused(), QString::fromLatin1(c.focus));
+    EXPECT_EQ(heard->notifications(), std::vector<QString>{QString::fromLatin1(c.said)});
+}
+
+const SpokenCase spokenCases[] = {
+    {"FirstRoll", {{3, 5, 5, 6, 1}}, "", "R", "cup", "Roll 1 of 3: 3, 5, 5, 6, 1."},
+    {"ThirdRoll",
+     {{3, 5, 5, 6, 1}, {2}, {4}},
+     "R, 1, R, 1",
+     "Ctrl+R",
+     "cup",
+     "Roll 3 of 3: 4, 5, 5, 6, 1. Score now."},
+    {"DieByItsKey",
+     {{3, 5, 5, 6, 1}},
+     "R",
+     "3",
+     "cup",
+     "Die 3 in the cup. On the board: 3, 5, 6, 1."},
+    {"FocusedDie",
+     {{3, 5, 5, 6, 1}},
+     "R, Tab, Right, Right",
+     "Space",
+     "die4",
+     "Die 3 in the cup. On the board: 3, 5, 6, 1."},
+    {"LastDie",
+     {{3, 5, 5, 6, 1}},
+     "R, 1, 2, 3, 4, Tab",
+     "Enter",
+     "cup",
+     "Die 5 in the cup. On the board: none."},
+    {"DiceBack",
+     {{3, 5, 5, 6, 1}},
+     "R, 2, 4",
+     "Ctrl+B",
+     "cup",
+     "All dice on the board: 3, 5, 5, 6, 1."},
+    {"DiceBackBeforeAnyThrow", {}, "", "Ctrl+B", "cup", "No dice thrown yet."},
+    {"Score",
+     {{4, 4, 4, 2, 1}},
+     "R, Tab, Tab, Down, Down, Down, Down, Down, Down, Down",
+     "Space",
+     "fours",
+     "Fours: 12. Total 12. 11 rows open."},
+    {"AlreadyScored",
+     {{4, 4, 4, 2, 1}, {1, 1, 1, 1, 1}},
+     "R, Tab, Tab, Down, Down, Down, Down, Down, Down, Down, Space, R",
+     "Space",
+     "fours",
+     "Fours is already scored."},
+    {"BeforeTheRoll", {}, "Tab, Tab", "Space", "quintor", "Roll the dice first."},
+    {"UndoScore",
+     {{4, 4, 4, 2, 1}},
+     "R, Tab, Tab, End, Space",
+     "Ctrl+Z",
+     "choice",
+     "Choice taken back. Total 0."},
+    {"NothingToTakeBack", {}, "", "Ctrl+Z", "cup", "Nothing to take back."},
+    {"Restart", {}, "", "Ctrl+N", "cup", "New game."},
+    {"Dice", {{3, 5, 5, 6, 1}}, "R, 2", "D", "cup", "On the board: 3, 5, 6, 1. 1 in the cup."},
+    {"DiceInTheCup", {{3, 5, 5, 6, 1}}, "R, 1, 2, 3, 4, 5", "D", "cup", "All dice in the cup."},
+    {"OpenRowsBeforeTheRoll",
+     {{1, 2, 3, 4, 5}},
+     "R, Tab, Tab, Down, Space",
+     "S",
+     "lg",
+     "Open: Quintor, Small Straight, Four of a Kind, Full House, Sixes, Fives, Fours, Threes, "
+     "Twos, Ones, Choice."},
+    {"OpenRowsAfterTheRoll",
+     {{1, 2, 3, 4, 5}},
+     "R",
+     "S",
+     "cup",
+     "Open: Quintor 0, Large Straight 30, Small Straight 15, Four of a Kind 0, Full House 0, "
+     "Sixes 0, Fives 5, Fours 4, Threes 3, Twos 2, Ones 1, Choice 15."},
+    {"Total", {{3, 5, 5, 6, 1}}, "R", "T", "cup", "Total 0. 2 rolls left."},
+    {"TotalAtTheEndOfTheRolls",
+     {{3, 5, 5, 6, 1}, {1}, {1}},
+     "R, 1, R, 1, R",
+     "T",
+     "cup",
+     "Total 0. No rolls left."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, SpokenTest, ::testing::ValuesIn(spokenCases),
+                         [](const ::testing::TestParamInfo<SpokenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class HeardTest : public KeyboardTest {};
+
+TEST_F(HeardTest, aMessageWaitsForTheFocusMoveItFollows)
+{
+    window->hooks().afterFocusMove = std::chrono::milliseconds(50);
+    confirmByKeys();
+    random->throwFaces({3, 5, 5, 6, 1});
+    press("R, Tab");
+    Heard heard;
+    press("Space");
+    EXPECT_TRUE(heard.notifications().empty()); // not yet: the focus move is read first
+    EXPECT_TRUE(QTest::qWaitFor([&heard] { return !heard.notifications().empty(); }, 1000));
+    EXPECT_EQ(heard.notifications(),
+              std::vector<QString>{QStringLiteral("Die 1 in the cup. On the board: 5, 5, 6, 1.")});
+    const auto at = [&heard](QAccessible::Event type, const QString& object) {
+        return std::ranges::find_if(heard.events, [&](const Heard::Event& event) {
+            return event.type == type && event.object == object;
+        });
+    };
+    const auto focus = at(QAccessible::Focus, QStringLiteral("die2"));
+    const auto shown = at(QAccessible::ObjectShow, QStringLiteral("notification"));
+    ASSERT_NE(focus, heard.events.end());
+    ASSERT_NE(shown, heard.events.end());
+    EXPECT_LT(focus, shown);
+}
+
+TEST_F(HeardTest, aRollRenamesEachDieOnceAndOnlyTheDiceThatChanged)
+{
+    confirmByKeys();
+    random->throwFaces({3, 5, 5, 6, 1});
+    press("R, 2, 4");
+    random->throwFaces({5, 2});
+    Heard heard;
+    press("R");
+    struct Case {
+        const char* control;
+        int renames;
+    };
+    for (const Case& c : {Case{"die1", 0}, Case{"die2", 1}, Case{"die3", 0}, Case{"die4", 1},
+                          Case{"die5", 0}, Case{"cup", 0}, Case{"fours", 0}}) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(heard.count(QAccessible::NameChanged, QString::fromLatin1(c.control)), c.renames);
+    }
+    // The cup now gives the third roll.
+    EXPECT_EQ(heard.count(QAccessible::DescriptionChanged, QStringLiteral("cup")), 1);
+    EXPECT_EQ(heard.notifications(),
+              std::vector<QString>{QStringLiteral("Roll 2 of 3: 3, 5, 5, 2, 1.")});
+}
+
+TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreThePlaceAndTheTable)
+{
+    confirmByKeys();
+    Heard heard;
+    EXPECT_EQ(playWholeGameByKeys(), 210);
+    EXPECT_EQ(heard.count(QAccessible::Focus, QStringLiteral("Command1")), 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&heard] {
+            return !heard.notifications().empty() &&
+                   heard.notifications().back().startsWith(QStringLiteral("Game over"));
+        },
+        1000));
+    EXPECT_EQ(heard.notifications().back().toStdString(),
+              std::string("Game over. Final score 210, place 1. High Scores: Player 1 210."));
+}
+
+TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
+{
+    confirmByKeys();
+    Heard heard;
+    press("T");
+    auto* notification = control(QStringLiteral("notification"));
+    ASSERT_NE(notification, nullptr);
+    EXPECT_TRUE(notification->isVisible());
+    EXPECT_EQ(notification->size(), QSize(0, 0));
+    EXPECT_TRUE(notification->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(notification->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(notification);
+    EXPECT_EQ(face->role(), QAccessible::Notification);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Total 0. 3 rolls left."));
+}
+
+TEST_F(HeardTest, theKeyListNamesEveryKeyOnce)
+{
+    confirmByKeys();
+    Heard heard;
+    press("Shift+F1");
+    ASSERT_EQ(heard.notifications().size(), 1U);
+    EXPECT_EQ(heard.notifications()[0],
+              QStringLiteral(
+                  "Tab: cup, dice, scorecard. Arrows: move. Space or Enter: press. R: roll. 1 to "
+                  "5: that die into the cup. D: the dice. S: the open rows. T: total and rolls "
+                  "left. Control B: dice back. Control Z: take back the score. Control N: "
+                  "restart. Control H: high scores. Control P: players. F1: how to play. Shift "
+                  "F1: these keys. F10: the menus. Escape: close About or How to Play. Control "
+                  "Q: quit."));
+}
+
+} // namespace
+
+} // namespace quintor::testing

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/announcer.h"
+#include "ui/bevel_button.h"
+#include "ui/board_area.h"
+#include "ui/board_focus.h"
+#include "ui/board_image.h"
+#include "ui/click_target.h"
+#include "ui/main_window.h"
+#include "ui/option_button.h"
+#include "ui/qt_text.h"
+#include "ui/text_box.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenuBar>
+#include <QShortcut>
+#include <variant>
+
+namespace quintor {
+
+void MainWindow::setupKeyboard()
+{
+    // Inside Play Options the Tab key goes from the name box to the option to Okay.
+    setTabOrder(widgets_.nameBox, widgets_.onePlayer);
+    setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
+    focus_ = new BoardFocus(widgets_, this);
+    for (const layout::Key& key : layout::keys) {
+        auto* shortcut = new QShortcut(QKeySequence(qtText(key.sequence)), this);
+        // A key held down does what it does once, as a button held down clicks once.
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this, works = key.works] {
+            setKeyboardUsed(true);
+            std::visit([this](const auto& what) { work(what); }, works);
+        });
+    }
+}
+
+void MainWindow::work(layout::Cup)
+{
+    emit widgets_.cup->clicked();
+}
+
+void MainWindow::work(layout::DieNumber die)
+{
+    emit widgets_.die(die.number)->clicked();
+}
+
+void MainWindow::work(const layout::MenuEntry* command)
+{
+    findChild<QAction*>(qtText(command->name), Qt::FindDirectChildrenOnly)->trigger();
+}
+
+void MainWindow::work(layout::MenuBar)
+{
+    QMenuBar& bar = *menuBar();
+    bar.setFocus(Qt::ShortcutFocusReason);
+    bar.setActiveAction(bar.actions().constFirst());
+}
+
+void MainWindow::work(layout::InfoPanelOkay)
+{
+    // The topmost of the two, should both be up.
+    for (const PanelId id : {PanelId::HowToPlay, PanelId::About}) {
+        if (game_.board().panel[id].visible) {
+            widgets_.button[id]->click();
+            return;
+        }
+    }
+}
+
+void MainWindow::work(layout::Say what)
+{
+    speak(spoken::asked(what, now()), false);
+}
+
+void MainWindow::act(const std::function<void()>& run, spoken::Action what)
+{
+    const QWidget* before = focusWidget();
+    const spoken::Moment then = now();
+    // A control hidden meanwhile keeps the focus until the action is over: then it goes
+    // where the player can go on from, in one step a screen reader reads once.
+    const bool outer = !acting_;
+    acting_ = true;
+    run();
+    sync();
+    if (!outer) {
+        return;
+    }
+    acting_ = false;
+    settleFocus(before, then.board.panel);
+    speak(spoken::outcome(what, then, now()), focusWidget() != before);
+}
+
+spoken::Moment MainWindow::now() const
+{
+    return {game_.state(), game_.board()};
+}
+
+void MainWindow::speak(const QString& text, bool focusMoved)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    if (announcer_ == nullptr) {
+        announcer_ = new Announcer(boardArea_);
+        speech_.setSingleShot(true);
+        connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
+    }
+    speech_.stop();
+    if (focusMoved) {
+        waiting_ = text;
+        speech_.start(hooks_.afterFocusMove);
+    } else {
+        announcer_->say(text);
+    }
+}
+
+void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore)
+{
+    QWidget* now = focusWidget();
+    const Board& board = game_.board();
+    if (board.blocker) {
+        // A panel is up: the keyboard player is taken to its button, the one just opened
+        // first.  A mouse player's buttons stay as they were, dotted focus rectangle and all.
+        const bool inPanel = now != nullptr && now->isVisible() && !focus_->holds(now);
+        if (!testAttribute(Qt::WA_KeyboardFocusChange) || inPanel) {
+            return;
+        }
+        BevelButton* to = nullptr;
+        for (const PanelId id : allPanels) {
+            if (board.panel[id].visible && (to == nullptr || !panelsBefore[id].visible)) {
+                to = widgets_.button[id];
+            }
+        }
+        if (to != nullptr) {
+            to->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (now != nullptr && now->isVisible() && focus_->holds(now)) {
+        return;
+    }
+    focus_->settled(before)->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    if (acting_) {
+        return true; // settled once the action is over
+    }
+    if (ClickTarget* to = focus_->nextGroup(focusWidget(), next)) {
+        setKeyboardUsed(true);
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        setKeyboardUsed(false);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::setKeyboardUsed(bool used)
+{
+    if (testAttribute(Qt::WA_KeyboardFocusChange) == used) {
+        return;
+    }
+    setAttribute(Qt::WA_KeyboardFocusChange, used);
+    if (QWidget* focused = focusWidget()) {
+        focused->update();
+    }
+}
+
+} // namespace quintor
