@@ -8,8 +8,7 @@ add_executable(scores_tests
     scores_directory_test.cpp
     scores_pair_test.cpp
     scores_crash_test.cpp
-    scores_fault_test.cpp
-    scores_data_directory_test.cpp)
+    scores_fault_test.cpp)
 target_link_libraries(scores_tests PRIVATE quintor_scores GTest::gtest_main)
 
 # Traced and broken at each of its system calls by the fault test.

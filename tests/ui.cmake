@@ -19,6 +19,7 @@ add_executable(ui_tests
     ui_sound_files.h
     ui_sound_test.cpp
     ui_game_test.cpp
+    ui_data_directory_test.cpp
     ui_hidpi_test.cpp
     ui_pictures_test.cpp
     ui_scaled_test.cpp

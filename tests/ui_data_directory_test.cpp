@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/data_directory.h"
 #include "scores/high_scores.h"
 #include "scores_stored_table.h"
 #include "temp_dir.h"
+#include "ui/data_directory.h"
 
 #include <cstdlib>
 #include <fcntl.h>

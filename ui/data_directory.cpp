@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/data_directory.h"
+#include "ui/data_directory.h"
 
 #include "scores/high_scores.h"
 
