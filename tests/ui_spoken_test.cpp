@@ -195,7 +195,7 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreThePlaceAndTheTable)
     Heard heard;
     EXPECT_EQ(playWholeGameByKeys(), 210);
     EXPECT_EQ(heard.count(QAccessible::Focus, QStringLiteral("Command1")), 1);
-    EXPECT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&heard] {
             return !heard.notifications().empty() &&
                    heard.notifications().back().startsWith(QStringLiteral("Game over"));

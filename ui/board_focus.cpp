@@ -198,7 +198,12 @@ bool BoardFocus::move(const QWidget* from, const QKeyEvent& key) const
 
 bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = static_cast<ClickTarget*>(watched);
+    // Not a static cast: the filter also sees the events of a control still being made or
+    // already half gone, which is no ClickTarget at that moment.
+    auto* widget = qobject_cast<ClickTarget*>(watched);
+    if (widget == nullptr) {
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         last_ = widget;
         if (const auto k = dieOf(widget)) {
