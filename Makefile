@@ -19,6 +19,9 @@ FUZZ_PACKAGES  := clang libclang-rt-14-dev
 CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
             debootstrap
 CHECK_CLEAN_BUILD_PACKAGES := debootstrap git
+ORCA_PACKAGES := orca speech-dispatcher speech-dispatcher-espeak-ng \
+            speech-dispatcher-audio-plugins xvfb dbus-daemon dbus-bin at-spi2-core xdotool \
+            util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -34,8 +37,8 @@ define ensure
 	fi
 endef
 
-.PHONY: all setup configure build run test bench bench-startup check-sound check-desktop fuzz \
-        check-sanitize install package check-install check-clean-build clean
+.PHONY: all setup configure build run test bench bench-startup check-sound check-desktop \
+        check-orca fuzz check-sanitize install package check-install check-clean-build clean
 
 all: build
 
@@ -88,6 +91,13 @@ check-desktop: build
 	for manager in openbox fluxbox; do \
 	    bench/desktop.sh $(BUILD) $$manager && QT_SCALE_FACTOR=2 bench/desktop.sh $(BUILD) $$manager || exit 1; \
 	done
+
+# What the screen reader says for one turn played by keys: a roll, a die to the cup, a score,
+# the score taken back and a refused box, heard headless on Xvfb as an unprivileged user.
+check-orca: setup
+	$(call ensure,$(ORCA_PACKAGES))
+	$(MAKE) build
+	tests/ui_orca_check.sh $(BUILD)/ui/quintor
 
 fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))

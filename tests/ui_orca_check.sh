@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What a screen reader really says for one turn of each kind, played by keys: a roll, a die to
+# the cup, a score, the score taken back, and a box that is already scored.  The screen reader
+# runs headless on an X server of its own, with the game, the D-Bus session and its
+# accessibility bus, all as one unprivileged user (nobody, when this runs as root).  Its speech
+# goes through a speech server of its own to ALSA's null device; the lines it logs as "SPEECH
+# OUTPUT" in its debug file are checked, in order.  Each process is stopped by the id it was
+# started with, the screen reader never by --replace, which would end every screen reader of
+# that user on the machine.
+#   tests/ui_orca_check.sh GAME          (KEEP=1 keeps the files, the debug file among them)
+set -euo pipefail
+
+game=$(realpath "${1:?usage: tests/ui_orca_check.sh GAME}")
+missing=
+for tool in orca speech-dispatcher Xvfb dbus-run-session dbus-send xdotool setpriv flock \
+    /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+    # Packages orca, speech-dispatcher(-espeak-ng), xvfb, dbus-daemon, xdotool, util-linux,
+    # at-spi2-core.
+    echo "ui_orca_check.sh: FAILED, not installed:$missing"
+    exit 1
+fi
+
+work=$(mktemp -d)
+chmod 755 "$work"
+xvfb_pid=
+cleanup()
+{
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "${KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+
+home=$work/home
+mkdir -p "$home/game" "$home/run" "$home/speech-log"
+chmod 700 "$home/run"
+cp "$game" "$home/game/quintor"
+# The system's speech settings, with the sound sent to the null device: heard by nobody.
+cp -r /etc/speech-dispatcher "$home/speech"
+cat >>"$home/speech/speechd.conf" <<'CONF'
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+DefaultModule espeak-ng
+CONF
+
+cat >"$home/turn.sh" <<'TURN'
+set -u
+cd "$HOME/game"
+# Stops a process started here by its id: politely, then for good after a while.
+stop()
+{
+    kill -TERM "$1" 2>/dev/null || return 0
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        # The screen reader runs its signal handler only once an event wakes it: a lone Shift
+        # is one, and the game does nothing with it.
+        [ "${2:-}" != nudge ] || xdotool key shift
+        sleep 0.1
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        echo "ui_orca_check.sh: $3 ignored SIGTERM for 10 s" >&2
+        kill -KILL "$1"
+    fi
+    wait "$1" 2>/dev/null
+}
+
+speech-dispatcher --run-single --timeout 0 --log-level 2 --config-dir "$HOME/speech" \
+    --log-dir "$HOME/speech-log" --communication-method unix_socket \
+    --socket-path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" >"$HOME/speech.out" 2>&1 &
+speech=$!
+orca -u "$HOME/orca" --debug-file "$HOME/orca.log" -d braille -d main-window \
+    -d splash-window >"$HOME/orca.out" 2>&1 &
+orca=$!
+# The screen reader turns the desktop's accessibility on as it starts; a game started after
+# that turns its own on, as on a desktop where the screen reader runs from login.  Its debug
+# file is written in blocks, so there is no line of it to wait for.
+for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Get string:org.a11y.Status string:IsEnabled 2>/dev/null |
+        grep -q "boolean true" && break
+    sleep 0.1
+done
+sleep 2
+./quintor >"$HOME/game.log" 2>&1 &
+game=$!
+window=$(timeout 20 xdotool search --sync --name "Orvel's Quintor" | head -n 1)
+sleep 2
+xdotool windowfocus --sync "$window"
+# Past Play Options; a roll; die 3 to the cup; down the scorecard from Quintor to Fours and
+# score it; take it back; score it again; and once more, which is refused.
+for keys in Tab Tab space r 3 Tab Tab Down Down Down Down Down Down Down space ctrl+z space \
+    space; do
+    xdotool key "$keys"
+    sleep 1.2
+done
+stop "$orca" nudge "the screen reader"
+stop "$game" "" "the game"
+stop "$speech" "" "the speech server"
+TURN
+
+run=(dbus-run-session -- bash "$home/turn.sh")
+if [ "$(id -u)" = 0 ]; then
+    # The screen reader refuses to start beside another of the same user: two of these checks
+    # at once take turns.
+    exec 8>>/tmp/quintor-orca-check.lock
+    flock -w 300 8
+    chown -R nobody:nogroup "$home"
+    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${run[@]}")
+fi
+# GSettings keeps the screen reader's own settings in memory: no settings service to wait for.
+env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$home/run" \
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb GSETTINGS_BACKEND=memory "${run[@]}" 8>&- \
+    2> >(grep -v "Failed to set fd limit\|dbus-daemon\[" >&2)
+
+if [ ! -s "$home/orca.log" ]; then
+    echo "ui_orca_check.sh: FAILED, the screen reader wrote no debug file"
+    cat "$home/orca.out" "$home/game.log" 2>/dev/null
+    exit 1
+fi
+# The text of each line, without the quotes and the voice settings after it.
+mapfile -t said < <(sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*}\$/\1/p" "$home/orca.log")
+echo "== What the screen reader said"
+printf '  %s\n' "${said[@]}"
+
+# Each line expected is looked for after the one before it; BASH_REMATCH keeps its parts.
+failed=0
+at=0
+heard()
+{
+    while [ "$at" -lt "${#said[@]}" ]; do
+        at=$((at + 1))
+        [[ ${said[at - 1]} =~ $1 ]] && return 0
+    done
+    echo "FAILED: nothing said after that matches: $1"
+    failed=1
+    return 1
+}
+check()
+{
+    [ "$1" = "$2" ] || { echo "FAILED: $3: $1, not $2"; failed=1; }
+}
+face='([1-6])'
+heard '^Cup push button\.$'
+if heard "^notification Roll 1 of 3: $face, $face, $face, $face, $face\.$"; then
+    faces=("${BASH_REMATCH[@]:1}")
+    fours=0
+    for f in "${faces[@]}"; do [ "$f" != 4 ] || fours=$((fours + 4)); done
+fi
+if heard '^notification Die 3 in the cup\. On the board: (.*)\.$' && [ -n "${faces:-}" ]; then
+    check "${BASH_REMATCH[1]}" "${faces[0]}, ${faces[1]}, ${faces[3]}, ${faces[4]}" \
+        "the dice left on the board"
+fi
+heard '^Fours: open push button\.$'
+for turn in scored again; do
+    if [ "$turn" = again ]; then
+        heard '^notification Fours taken back\. Total 0\.$'
+    fi
+    if heard '^notification Fours: ([0-9]+)\. Total ([0-9]+)\. 11 rows open\.$' &&
+        [ -n "${faces:-}" ]; then
+        check "${BASH_REMATCH[1]}" "$fours" "the fours $turn"
+        check "${BASH_REMATCH[2]}" "$fours" "the total with the fours $turn"
+    fi
+done
+heard '^notification Fours is already scored\.$'
+if [ "$failed" = 0 ]; then
+    echo "ui_orca_check.sh: passed"
+else
+    echo "== The screen reader's own output, and the game's"
+    cat "$home/orca.out" "$home/game.log"
+    echo "ui_orca_check.sh: FAILED"
+fi
+exit "$failed"
