@@ -5,10 +5,13 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -217,24 +220,84 @@ namespace quintor::testing {
 
 namespace {
 
+// Where `area` of `widget` is drawn, in the screen's own pixels.
+[[nodiscard]] QRectF drawnAt(const QWidget* widget, const QRect& area)
+{
+    const qreal scale = widget->devicePixelRatioF();
+    const QPoint origin = widget->screen()->geometry().topLeft();
+    const QPointF at =
+        QPointF(origin) + QPointF(widget->mapToGlobal(area.topLeft()) - origin) * scale;
+    return {at, QSizeF(area.size()) * scale};
+}
+
+void expectTold(const QAccessibleInterface* told, const QRectF& drawn)
+{
+    ASSERT_NE(told, nullptr);
+    const QRect rect = told->rect();
+    EXPECT_NEAR(rect.left(), drawn.x(), 1.0);
+    EXPECT_NEAR(rect.top(), drawn.y(), 1.0);
+    EXPECT_NEAR(rect.width(), drawn.width(), 1.0);
+    EXPECT_NEAR(rect.height(), drawn.height(), 1.0);
+}
+
 // A magnifier or a point-to-read tool asks where a control is in the screen's own pixels.
 TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheControlsAreDrawnOnTheScreen)
 {
-    confirmPlayOptions();
-    const qreal scale = window->devicePixelRatioF();
-    for (const char* name : {"cup", "die3", "fours", "Scorelabel", "Scorecard", "Label9"}) {
-        SCOPED_TRACE(name);
-        const QWidget* widget = control(QString::fromLatin1(name));
-        const QPoint origin = widget->screen()->geometry().topLeft();
-        const QPointF at =
-            QPointF(origin) + QPointF(widget->mapToGlobal(QPoint(0, 0)) - origin) * scale;
-        const QRect told =
-            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))->rect();
-        EXPECT_NEAR(told.left(), at.x(), 1.0);
-        EXPECT_NEAR(told.top(), at.y(), 1.0);
-        EXPECT_NEAR(told.width(), widget->width() * scale, 1.0);
-        EXPECT_NEAR(told.height(), widget->height() * scale, 1.0);
+    // Each step shows the controls after it: a hidden control has no position to tell.
+    const std::vector<std::pair<std::function<void()>, std::vector<const char*>>> steps{
+        {[] {}, {"Command3D1", "op1", "Text1"}},
+        {[this] { confirmPlayOptions(); },
+         {"cup", "die3", "fours", "Scorelabel", "Scorecard", "Label9"}},
+        {[this] { trigger(QStringLiteral("mnu_scores")); }, {"Command1"}},
+    };
+    for (const auto& [step, names] : steps) {
+        step();
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            QWidget* widget = control(QString::fromLatin1(name));
+            ASSERT_TRUE(widget->isVisible());
+            expectTold(QAccessible::queryAccessibleInterface(widget),
+                       drawnAt(widget, widget->rect()));
+        }
     }
+    click(QStringLiteral("Command1"));
+
+    // The menu bar, a menu dropped down from it, and an entry of each: an entry is found again
+    // at the point it is told to be at.
+    QMenuBar* bar = window->menuBar();
+    auto* file = control<QMenu>(QStringLiteral("mnu_file"));
+    file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* quit = file->actions().front();
+    struct Entry {
+        const char* what;
+        QWidget* widget;
+        QAction* action; // none for the menu itself
+    };
+    for (const Entry& entry :
+         {Entry{"menu bar", bar, nullptr}, Entry{"File", bar, file->menuAction()},
+          Entry{"File menu", file, nullptr}, Entry{"Quit", file, quit}}) {
+        SCOPED_TRACE(entry.what);
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(entry.widget);
+        ASSERT_NE(menu, nullptr);
+        if (entry.action == nullptr) {
+            expectTold(menu, drawnAt(entry.widget, entry.widget->rect()));
+            continue;
+        }
+        const auto* menuOfEntry = qobject_cast<QMenuBar*>(entry.widget);
+        const QRect area = menuOfEntry != nullptr ? menuOfEntry->actionGeometry(entry.action)
+                                                  : file->actionGeometry(entry.action);
+        QAccessibleInterface* told =
+            menu->child(static_cast<int>(entry.widget->actions().indexOf(entry.action)));
+        expectTold(told, drawnAt(entry.widget, area));
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->object(), entry.action);
+        const QPoint middle = told->rect().center();
+        const QAccessibleInterface* there = menu->childAt(middle.x(), middle.y());
+        ASSERT_NE(there, nullptr);
+        EXPECT_EQ(there->object(), entry.action);
+    }
+    file->close();
 }
 
 } // namespace
