@@ -5,8 +5,10 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
 
 namespace quintor::testing {
 
@@ -298,6 +302,112 @@ TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheControlsAreDrawnOnTheScree
         EXPECT_EQ(there->object(), entry.action);
     }
     file->close();
+}
+
+} // namespace
+
+} // namespace quintor::testing
+
+namespace quintor::testing {
+
+namespace {
+
+// What a screen reader is told about a control besides where it is.
+[[nodiscard]] std::string described(QAccessibleInterface* told)
+{
+    std::ostringstream out;
+    out << QMetaEnum::fromType<QAccessible::Role>().valueToKey(told->role()) << " name '"
+        << told->text(QAccessible::Name).toStdString() << "' description '"
+        << told->text(QAccessible::Description).toStdString() << "' value '"
+        << told->text(QAccessible::Value).toStdString() << "' states";
+    const QAccessible::State state = told->state();
+    const std::vector<std::pair<const char*, bool>> flags{
+        {"disabled", state.disabled},     {"focusable", state.focusable},
+        {"focused", state.focused},       {"checkable", state.checkable},
+        {"checked", state.checked},       {"invisible", state.invisible},
+        {"editable", state.editable},     {"pressed", state.pressed},
+        {"hasPopup", state.hasPopup},     {"readOnly", state.readOnly},
+        {"selectable", state.selectable}, {"offscreen", state.offscreen}};
+    for (const auto& [flag, on] : flags) {
+        if (on) {
+            out << " " << flag;
+        }
+    }
+    out << " children " << told->childCount();
+    if (QAccessibleActionInterface* actions = told->actionInterface()) {
+        out << " actions " << actions->actionNames().join(QLatin1Char(',')).toStdString();
+    }
+    if (QAccessibleTextInterface* text = told->textInterface()) {
+        out << " text '" << text->text(0, text->characterCount()).toStdString() << "' cursor "
+            << text->cursorPosition();
+    }
+    return out.str();
+}
+
+// Told where they are drawn, Qt's own controls still say all else as Qt has them say it.
+TEST_F(ScaledBoardTest, qtsOwnControlsKeepWhatQtTellsOfThem)
+{
+    QMenuBar* bar = window->menuBar();
+    auto* file = control<QMenu>(QStringLiteral("mnu_file"));
+    QAccessibleInterface* barTold = QAccessible::queryAccessibleInterface(bar);
+    QAccessibleInterface* fileTold = QAccessible::queryAccessibleInterface(file);
+    ASSERT_NE(barTold, nullptr);
+    ASSERT_NE(fileTold, nullptr);
+    const auto named = [this](const char* name) {
+        return QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)));
+    };
+    const std::vector<std::pair<QAccessibleInterface*, std::string>> cases{
+        {named("Command3D1"),
+         "Button name 'Play Options: Okay' description '' value '' states focusable children 0 "
+         "actions Press,SetFocus"},
+        {named("op1"), "RadioButton name 'One Player' description '' value '' states focusable "
+                       "checkable checked children 0 actions Toggle,SetFocus"},
+        {named("Text1"), "EditableText name 'Player 1's Name' description '' value 'Player 1' "
+                         "states focusable focused editable children 0 actions SetFocus text "
+                         "'Player 1' cursor 8"},
+        {barTold, "MenuBar name '' description '' value '' states children 5 actions "},
+        {barTold->child(0),
+         "MenuItem name 'File' description '' value '' states children 1 actions ShowMenu"},
+        {fileTold, "PopupMenu name '' description '' value '' states invisible children 3 "
+                   "actions "},
+        {fileTold->child(0),
+         "MenuItem name 'Quit' description '' value '' states invisible children 0 actions "
+         "Press"},
+    };
+    for (const auto& [told, expected] : cases) {
+        SCOPED_TRACE(expected);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(described(told), expected);
+    }
+}
+
+// A tool that reads the name box character by character finds each where it is drawn, and
+// the place in the text at a point it points to.
+TEST_F(ScaledBoardTest, theNameBoxsCharactersAreWhereTheyAreDrawn)
+{
+    auto* name = control<QLineEdit>(QStringLiteral("Text1"));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(name);
+    ASSERT_NE(box, nullptr);
+    QAccessibleTextInterface* text = box->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->characterCount(), name->text().size());
+    const QFontMetrics metrics(name->font());
+    for (int k = 0; k < text->characterCount(); ++k) {
+        SCOPED_TRACE(k);
+        const QRect character = text->characterRect(k);
+        EXPECT_TRUE(box->rect().contains(character)) << "outside the box";
+        EXPECT_NEAR(character.height(), metrics.height() * ratio(), 1.0);
+    }
+    // A point drawn within a device pixel of where the box has it.
+    for (int x = 0; x < name->width(); x += 3) {
+        SCOPED_TRACE(x);
+        const QPoint inBox(x, name->height() / 2);
+        const QPoint pointed = drawnAt(name, QRect(inBox, QSize(1, 1))).center().toPoint();
+        const int told = text->offsetAtPoint(pointed);
+        EXPECT_TRUE(told == name->cursorPositionAt(inBox) ||
+                    told == name->cursorPositionAt(inBox + QPoint(1, 0)))
+            << told;
+    }
 }
 
 } // namespace
