@@ -266,6 +266,22 @@ TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheControlsAreDrawnOnTheScree
     }
     click(QStringLiteral("Command1"));
 
+    // The window, and a message box over it with all it holds.
+    MessageBox box(QStringLiteral("No dice in the cup!"), window.get());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const std::vector<std::pair<const char*, const QWidget*>> windows{
+        {"window", window.get()},
+        {"message box", &box},
+        {"its text", &box.textLabel()},
+        {"its button", &box.okButton()}};
+    for (const auto& [what, widget] : windows) {
+        SCOPED_TRACE(what);
+        expectTold(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget)),
+                   drawnAt(widget, widget->rect()));
+    }
+    box.close();
+
     // The menu bar, a menu dropped down from it, and an entry of each: an entry is found again
     // at the point it is told to be at.
     QMenuBar* bar = window->menuBar();

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -345,17 +344,14 @@ class DrawnAccessible : public QAccessibleInterface, public QAccessibleTextInter
     QPointer<QWidget> drawnOn_;
 };
 
-// The classes whose interfaces Qt's own factory makes for the controls of the panels and
-// the menus.
-constexpr std::array<std::string_view, 4> qtControls{"QAbstractButton", "QLineEdit", "QMenuBar",
-                                                     "QMenu"};
-
-// The control whose interface Qt is making for it, which this factory leaves alone.
+// The widget whose interface Qt is making for it, which this factory leaves alone.
 QObject* askingQt = nullptr;
 
-[[nodiscard]] QAccessibleInterface* drawnWhereTheyAre(const QString& className, QWidget* widget)
+// Every other widget, the window and the message boxes with the rest: Qt's own interface
+// for it, whatever class Qt makes it from, asked for once for the widget's own class.
+[[nodiscard]] QAccessibleInterface* drawnWhereItIs(const QString& className, QWidget* widget)
 {
-    if (std::ranges::find(qtControls, className.toStdString()) == qtControls.end()) {
+    if (className != QLatin1String(widget->metaObject()->className())) {
         return nullptr;
     }
     QObject* const before = std::exchange(askingQt, widget);
@@ -391,7 +387,7 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
     if (className == QLatin1String("quintor::BevelPanel")) {
         return new BoardAccessible(widget, QAccessible::Grouping);
     }
-    return drawnWhereTheyAre(className, widget);
+    return drawnWhereItIs(className, widget);
 }
 
 } // namespace
