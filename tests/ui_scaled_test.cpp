@@ -372,7 +372,17 @@ TEST_F(ScaledBoardTest, qtsOwnControlsKeepWhatQtTellsOfThem)
     const auto named = [this](const char* name) {
         return QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)));
     };
-    const std::vector<std::pair<QAccessibleInterface*, std::string>> cases{
+    using Cases = std::vector<std::pair<QAccessibleInterface*, std::string>>;
+    const auto expectDescribed = [](const Cases& cases) {
+        for (const auto& [told, expected] : cases) {
+            SCOPED_TRACE(expected);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(described(told), expected);
+        }
+    };
+    Cases cases{
+        {QAccessible::queryAccessibleInterface(window.get()),
+         "Window name 'Orvel's Quintor' description '' value '' states children 2 actions "},
         {named("Command3D1"),
          "Button name 'Play Options: Okay' description '' value '' states focusable children 0 "
          "actions Press,SetFocus"},
@@ -390,11 +400,24 @@ TEST_F(ScaledBoardTest, qtsOwnControlsKeepWhatQtTellsOfThem)
          "MenuItem name 'Quit' description '' value '' states invisible children 0 actions "
          "Press"},
     };
-    for (const auto& [told, expected] : cases) {
-        SCOPED_TRACE(expected);
-        ASSERT_NE(told, nullptr);
-        EXPECT_EQ(described(told), expected);
-    }
+    expectDescribed(cases);
+
+    MessageBox box(QStringLiteral("No dice in the cup!"), window.get());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const auto inBox = [](const QWidget& widget) {
+        return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&widget));
+    };
+    cases = {
+        {inBox(box), "Dialog name 'Orvel's Quintor' description '' value '' states children 2 "
+                     "actions "},
+        {inBox(box.textLabel()), "StaticText name 'No dice in the cup!' description '' value '' "
+                                 "states readOnly children 0 actions "},
+        {inBox(box.okButton()), "Button name 'OK' description '' value '' states focusable "
+                                "focused children 0 actions Press,SetFocus"},
+    };
+    expectDescribed(cases);
+    box.close();
 }
 
 // A tool that reads the name box character by character finds each where it is drawn, and
