@@ -5,12 +5,19 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
 
 namespace quintor::testing {
 
@@ -217,23 +224,228 @@ namespace quintor::testing {
 
 namespace {
 
+// Where `area` of `widget` is drawn, in the screen's own pixels.
+[[nodiscard]] QRectF drawnAt(const QWidget* widget, const QRect& area)
+{
+    const qreal scale = widget->devicePixelRatioF();
+    const QPoint origin = widget->screen()->geometry().topLeft();
+    const QPointF at =
+        QPointF(origin) + QPointF(widget->mapToGlobal(area.topLeft()) - origin) * scale;
+    return {at, QSizeF(area.size()) * scale};
+}
+
+void expectTold(const QAccessibleInterface* told, const QRectF& drawn)
+{
+    ASSERT_NE(told, nullptr);
+    const QRect rect = told->rect();
+    EXPECT_NEAR(rect.left(), drawn.x(), 1.0);
+    EXPECT_NEAR(rect.top(), drawn.y(), 1.0);
+    EXPECT_NEAR(rect.width(), drawn.width(), 1.0);
+    EXPECT_NEAR(rect.height(), drawn.height(), 1.0);
+}
+
 // A magnifier or a point-to-read tool asks where a control is in the screen's own pixels.
 TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheControlsAreDrawnOnTheScreen)
 {
-    confirmPlayOptions();
-    const qreal scale = window->devicePixelRatioF();
-    for (const char* name : {"cup", "die3", "fours", "Scorelabel", "Scorecard", "Label9"}) {
-        SCOPED_TRACE(name);
-        const QWidget* widget = control(QString::fromLatin1(name));
-        const QPoint origin = widget->screen()->geometry().topLeft();
-        const QPointF at =
-            QPointF(origin) + QPointF(widget->mapToGlobal(QPoint(0, 0)) - origin) * scale;
-        const QRect told =
-            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))->rect();
-        EXPECT_NEAR(told.left(), at.x(), 1.0);
-        EXPECT_NEAR(told.top(), at.y(), 1.0);
-        EXPECT_NEAR(told.width(), widget->width() * scale, 1.0);
-        EXPECT_NEAR(told.height(), widget->height() * scale, 1.0);
+    // Each step shows the controls after it: a hidden control has no position to tell.
+    const std::vector<std::pair<std::function<void()>, std::vector<const char*>>> steps{
+        {[] {}, {"Command3D1", "op1", "Text1"}},
+        {[this] { confirmPlayOptions(); },
+         {"cup", "die3", "fours", "Scorelabel", "Scorecard", "Label9"}},
+        {[this] { trigger(QStringLiteral("mnu_scores")); }, {"Command1"}},
+    };
+    for (const auto& [step, names] : steps) {
+        step();
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            QWidget* widget = control(QString::fromLatin1(name));
+            ASSERT_TRUE(widget->isVisible());
+            expectTold(QAccessible::queryAccessibleInterface(widget),
+                       drawnAt(widget, widget->rect()));
+        }
+    }
+    click(QStringLiteral("Command1"));
+
+    // The window, and a message box over it with all it holds.
+    MessageBox box(QStringLiteral("No dice in the cup!"), window.get());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const std::vector<std::pair<const char*, const QWidget*>> windows{
+        {"window", window.get()},
+        {"message box", &box},
+        {"its text", &box.textLabel()},
+        {"its button", &box.okButton()}};
+    for (const auto& [what, widget] : windows) {
+        SCOPED_TRACE(what);
+        expectTold(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget)),
+                   drawnAt(widget, widget->rect()));
+    }
+    box.close();
+
+    // The menu bar, a menu dropped down from it, and an entry of each: an entry is found again
+    // at the point it is told to be at.
+    QMenuBar* bar = window->menuBar();
+    auto* file = control<QMenu>(QStringLiteral("mnu_file"));
+    file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* quit = file->actions().front();
+    struct Entry {
+        const char* what;
+        QWidget* widget;
+        QAction* action; // none for the menu itself
+    };
+    for (const Entry& entry :
+         {Entry{"menu bar", bar, nullptr}, Entry{"File", bar, file->menuAction()},
+          Entry{"File menu", file, nullptr}, Entry{"Quit", file, quit}}) {
+        SCOPED_TRACE(entry.what);
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(entry.widget);
+        ASSERT_NE(menu, nullptr);
+        if (entry.action == nullptr) {
+            expectTold(menu, drawnAt(entry.widget, entry.widget->rect()));
+            continue;
+        }
+        const auto* menuOfEntry = qobject_cast<QMenuBar*>(entry.widget);
+        const QRect area = menuOfEntry != nullptr ? menuOfEntry->actionGeometry(entry.action)
+                                                  : file->actionGeometry(entry.action);
+        QAccessibleInterface* told =
+            menu->child(static_cast<int>(entry.widget->actions().indexOf(entry.action)));
+        expectTold(told, drawnAt(entry.widget, area));
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->object(), entry.action);
+        const QPoint middle = told->rect().center();
+        const QAccessibleInterface* there = menu->childAt(middle.x(), middle.y());
+        ASSERT_NE(there, nullptr);
+        EXPECT_EQ(there->object(), entry.action);
+    }
+    file->close();
+}
+
+} // namespace
+
+} // namespace quintor::testing
+
+namespace quintor::testing {
+
+namespace {
+
+// What a screen reader is told about a control besides where it is.
+[[nodiscard]] std::string described(QAccessibleInterface* told)
+{
+    std::ostringstream out;
+    out << QMetaEnum::fromType<QAccessible::Role>().valueToKey(told->role()) << " name '"
+        << told->text(QAccessible::Name).toStdString() << "' description '"
+        << told->text(QAccessible::Description).toStdString() << "' value '"
+        << told->text(QAccessible::Value).toStdString() << "' states";
+    const QAccessible::State state = told->state();
+    const std::vector<std::pair<const char*, bool>> flags{
+        {"disabled", state.disabled},     {"focusable", state.focusable},
+        {"focused", state.focused},       {"checkable", state.checkable},
+        {"checked", state.checked},       {"invisible", state.invisible},
+        {"editable", state.editable},     {"pressed", state.pressed},
+        {"hasPopup", state.hasPopup},     {"readOnly", state.readOnly},
+        {"selectable", state.selectable}, {"offscreen", state.offscreen}};
+    for (const auto& [flag, on] : flags) {
+        if (on) {
+            out << " " << flag;
+        }
+    }
+    out << " children " << told->childCount();
+    if (QAccessibleActionInterface* actions = told->actionInterface()) {
+        out << " actions " << actions->actionNames().join(QLatin1Char(',')).toStdString();
+    }
+    if (QAccessibleTextInterface* text = told->textInterface()) {
+        out << " text '" << text->text(0, text->characterCount()).toStdString() << "' cursor "
+            << text->cursorPosition();
+    }
+    return out.str();
+}
+
+// Told where they are drawn, Qt's own controls still say all else as Qt has them say it.
+TEST_F(ScaledBoardTest, qtsOwnControlsKeepWhatQtTellsOfThem)
+{
+    QMenuBar* bar = window->menuBar();
+    auto* file = control<QMenu>(QStringLiteral("mnu_file"));
+    QAccessibleInterface* barTold = QAccessible::queryAccessibleInterface(bar);
+    QAccessibleInterface* fileTold = QAccessible::queryAccessibleInterface(file);
+    ASSERT_NE(barTold, nullptr);
+    ASSERT_NE(fileTold, nullptr);
+    const auto named = [this](const char* name) {
+        return QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)));
+    };
+    using Cases = std::vector<std::pair<QAccessibleInterface*, std::string>>;
+    const auto expectDescribed = [](const Cases& cases) {
+        for (const auto& [told, expected] : cases) {
+            SCOPED_TRACE(expected);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(described(told), expected);
+        }
+    };
+    Cases cases{
+        {QAccessible::queryAccessibleInterface(window.get()),
+         "Window name 'Orvel's Quintor' description '' value '' states children 2 actions "},
+        {named("Command3D1"),
+         "Button name 'Play Options: Okay' description '' value '' states focusable children 0 "
+         "actions Press,SetFocus"},
+        {named("op1"), "RadioButton name 'One Player' description '' value '' states focusable "
+                       "checkable checked children 0 actions Toggle,SetFocus"},
+        {named("Text1"), "EditableText name 'Player 1's Name' description '' value 'Player 1' "
+                         "states focusable focused editable children 0 actions SetFocus text "
+                         "'Player 1' cursor 8"},
+        {barTold, "MenuBar name '' description '' value '' states children 5 actions "},
+        {barTold->child(0),
+         "MenuItem name 'File' description '' value '' states children 1 actions ShowMenu"},
+        {fileTold, "PopupMenu name '' description '' value '' states invisible children 3 "
+                   "actions "},
+        {fileTold->child(0),
+         "MenuItem name 'Quit' description '' value '' states invisible children 0 actions "
+         "Press"},
+    };
+    expectDescribed(cases);
+
+    MessageBox box(QStringLiteral("No dice in the cup!"), window.get());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const auto inBox = [](const QWidget& widget) {
+        return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&widget));
+    };
+    cases = {
+        {inBox(box), "Dialog name 'Orvel's Quintor' description '' value '' states children 2 "
+                     "actions "},
+        {inBox(box.textLabel()), "StaticText name 'No dice in the cup!' description '' value '' "
+                                 "states readOnly children 0 actions "},
+        {inBox(box.okButton()), "Button name 'OK' description '' value '' states focusable "
+                                "focused children 0 actions Press,SetFocus"},
+    };
+    expectDescribed(cases);
+    box.close();
+}
+
+// A tool that reads the name box character by character finds each where it is drawn, and
+// the place in the text at a point it points to.
+TEST_F(ScaledBoardTest, theNameBoxsCharactersAreWhereTheyAreDrawn)
+{
+    auto* name = control<QLineEdit>(QStringLiteral("Text1"));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(name);
+    ASSERT_NE(box, nullptr);
+    QAccessibleTextInterface* text = box->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->characterCount(), name->text().size());
+    const QFontMetrics metrics(name->font());
+    for (int k = 0; k < text->characterCount(); ++k) {
+        SCOPED_TRACE(k);
+        const QRect character = text->characterRect(k);
+        EXPECT_TRUE(box->rect().contains(character)) << "outside the box";
+        EXPECT_NEAR(character.height(), metrics.height() * ratio(), 1.0);
+    }
+    // A point drawn within a device pixel of where the box has it.
+    for (int x = 0; x < name->width(); x += 3) {
+        SCOPED_TRACE(x);
+        const QPoint inBox(x, name->height() / 2);
+        const QPoint pointed = drawnAt(name, QRect(inBox, QSize(1, 1))).center().toPoint();
+        const int told = text->offsetAtPoint(pointed);
+        EXPECT_TRUE(told == name->cursorPositionAt(inBox) ||
+                    told == name->cursorPositionAt(inBox + QPoint(1, 0)))
+            << told;
     }
 }
 
