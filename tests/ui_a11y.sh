@@ -6,10 +6,8 @@
 #   tests/ui_a11y.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 
-missing=
-for tool in Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || missing="$missing $tool"
-done
+. "$(dirname "$0")/xvfb.sh"
+missing=$(missing_tools Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher)
 if [ -n "$missing" ]; then
     # Packages xvfb, dbus-daemon and at-spi2-core.
     echo "ui_a11y.sh: SKIPPED, not installed:$missing"
@@ -24,7 +22,6 @@ cleanup()
     rm -rf "$work"
 }
 trap cleanup EXIT
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
 export QT_QPA_PLATFORM=xcb

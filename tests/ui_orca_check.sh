@@ -12,11 +12,9 @@
 set -euo pipefail
 
 game=$(realpath "${1:?usage: tests/ui_orca_check.sh GAME}")
-missing=
-for tool in orca speech-dispatcher Xvfb dbus-run-session dbus-send xdotool setpriv flock \
-    /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || missing="$missing $tool"
-done
+. "$(dirname "$0")/xvfb.sh"
+missing=$(missing_tools orca speech-dispatcher Xvfb dbus-run-session dbus-send xdotool setpriv \
+    flock /usr/libexec/at-spi-bus-launcher)
 if [ -n "$missing" ]; then
     # Packages orca, speech-dispatcher(-espeak-ng), xvfb, dbus-daemon, xdotool, util-linux,
     # at-spi2-core.
@@ -33,7 +31,6 @@ cleanup()
     [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
 home=$work/home

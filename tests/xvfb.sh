@@ -25,3 +25,12 @@ start_xvfb()
     fi
     export DISPLAY=:$(cat "$work/display")
 }
+
+# Prints the tools among its arguments that are not installed, each after a blank, so that a
+# check can name what it is missing.
+missing_tools()
+{
+    for tool; do
+        command -v "$tool" >/dev/null || printf ' %s' "$tool"
+    done
+}
