@@ -23,7 +23,7 @@ namespace {
 
 // The format of a wave file's "fmt " chunk as the server names it: plain samples of 8 to 32
 // bits, or floating-point ones of 32; an extensible format tells their kind in a tag of its own.
-[[nodiscard]] pa_sample_spec sampleSpec(const char* body, qsizetype length)
+[[nodiscard]] pa_sample_spec sampleFormat(const char* body, qsizetype length)
 {
     const auto half = [body](int at) {
         return std::uint32_t{qFromLittleEndian<quint16>(body + at)};
@@ -31,14 +31,14 @@ namespace {
     const std::uint32_t kind = half(0) == 0xFFFE && length >= 40 ? half(24) : half(0);
     const std::uint32_t bits = half(14);
     constexpr std::array plain{PA_SAMPLE_U8, PA_SAMPLE_S16LE, PA_SAMPLE_S24LE, PA_SAMPLE_S32LE};
-    pa_sample_spec spec{PA_SAMPLE_INVALID, qFromLittleEndian<quint32>(body + 4),
-                        static_cast<std::uint8_t>(std::min(half(2), 255U))};
+    pa_sample_spec sound{PA_SAMPLE_INVALID, qFromLittleEndian<quint32>(body + 4),
+                         static_cast<std::uint8_t>(std::min(half(2), 255U))};
     if (kind == 1 && bits % 8 == 0 && bits >= 8 && bits <= 32) {
-        spec.format = plain.at(bits / 8 - 1);
+        sound.format = plain.at(bits / 8 - 1);
     } else if (kind == 3 && bits == 32) {
-        spec.format = PA_SAMPLE_FLOAT32LE;
+        sound.format = PA_SAMPLE_FLOAT32LE;
     }
-    return spec;
+    return sound;
 }
 
 [[nodiscard]] std::optional<Clip> decodeWave(const QByteArray& file)
@@ -54,7 +54,7 @@ namespace {
             if (length < 16 || at + 8 + length > file.size()) {
                 return std::nullopt;
             }
-            format = sampleSpec(chunk + 8, length);
+            format = sampleFormat(chunk + 8, length);
             if (pa_sample_spec_valid(&*format) == 0) {
                 return std::nullopt;
             }
