@@ -23,32 +23,11 @@ class WholeGameTest : public WindowTest {
     // Twelve turns through the mouse alone, rolling again now and then; gives the total.
     int playWholeGame()
     {
-        struct Turn {
-            std::vector<int> first;
-            std::vector<int> back; // dice put back into the cup after the first roll
-            std::vector<int> second;
-            const char* box;
-            int points;
-        };
-        const std::vector<Turn> turns{
-            {{5, 5, 5, 5, 5}, {}, {}, "quintor", 50},
-            {{2, 3, 4, 5, 1}, {5}, {6}, "lg", 30},
-            {{1, 2, 3, 4, 6}, {}, {}, "sm", 15},
-            {{4, 4, 4, 4, 2}, {}, {}, "fourkind", 18},
-            {{3, 3, 2, 2, 2}, {}, {}, "full", 12},
-            {{6, 6, 1, 2, 3}, {3, 4, 5}, {6, 1, 1}, "sixs", 18},
-            {{5, 5, 5, 1, 1}, {}, {}, "fives", 15},
-            {{4, 4, 1, 1, 1}, {}, {}, "fours", 8},
-            {{3, 3, 3, 3, 1}, {}, {}, "threes", 12},
-            {{2, 1, 1, 1, 1}, {}, {}, "twos", 2},
-            {{1, 1, 6, 6, 6}, {}, {}, "ones", 2},
-            {{6, 6, 6, 5, 5}, {}, {}, "choice", 28},
-        };
         int total = 0;
-        for (const Turn& turn : turns) {
+        for (const Turn& turn : wholeGame) {
             SCOPED_TRACE(turn.box);
             rollOnto(turn.first);
-            for (const int k : turn.back) {
+            for (const std::size_t k : turn.back) {
                 click(QStringLiteral("die%1").arg(k));
             }
             if (!turn.second.empty()) {

@@ -46,35 +46,16 @@ class KeyboardTest : public WindowTest {
     // focus may start anywhere on the free board.
     int playWholeGameByKeys()
     {
-        struct Turn {
-            std::vector<int> first;
-            const char* back; // keys of the dice put back into the cup, or none
-            std::vector<int> second;
-            Row row;
-            int points;
-        };
-        const std::vector<Turn> turns{
-            {{5, 5, 5, 5, 5}, nullptr, {}, Row::Quintor, 50},
-            {{2, 3, 4, 5, 1}, "5", {6}, Row::LargeStraight, 30},
-            {{1, 2, 3, 4, 6}, nullptr, {}, Row::SmallStraight, 15},
-            {{4, 4, 4, 4, 2}, nullptr, {}, Row::FourOfAKind, 18},
-            {{3, 3, 2, 2, 2}, nullptr, {}, Row::FullHouse, 12},
-            {{6, 6, 1, 2, 3}, "3, 4, 5", {6, 1, 1}, Row::Sixes, 18},
-            {{5, 5, 5, 1, 1}, nullptr, {}, Row::Fives, 15},
-            {{4, 4, 1, 1, 1}, nullptr, {}, Row::Fours, 8},
-            {{3, 3, 3, 3, 1}, nullptr, {}, Row::Threes, 12},
-            {{2, 1, 1, 1, 1}, nullptr, {}, Row::Twos, 2},
-            {{1, 1, 6, 6, 6}, nullptr, {}, Row::Ones, 2},
-            {{6, 6, 6, 5, 5}, nullptr, {}, Row::Choice, 28},
-        };
         int total = 0;
-        for (const Turn& turn : turns) {
-            const QString box = qtText(layout::scoreBoxNames[turn.row]);
+        for (const Turn& turn : wholeGame) {
+            const QString box = QString::fromLatin1(turn.box);
             SCOPED_TRACE(box.toStdString());
             random->throwFaces(turn.first);
             press("R");
-            if (turn.back != nullptr) {
-                press(turn.back);
+            if (!turn.back.empty()) {
+                for (const std::size_t k : turn.back) {
+                    press(QKeySequence(QString::number(k)));
+                }
                 random->throwFaces(turn.second);
                 press("R");
             }
@@ -83,7 +64,9 @@ class KeyboardTest : public WindowTest {
                 press("Tab");
             }
             press("Home");
-            for (std::size_t down = 0; down < index(turn.row); ++down) {
+            const auto boxRow =
+                std::ranges::find(layout::scoreBoxNames, std::string_view(turn.box));
+            for (auto down = layout::scoreBoxNames.begin(); down != boxRow; ++down) {
                 press("Down");
             }
             EXPECT_EQ(focused(), box);

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
+#include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,6 +20,24 @@
 #include <vector>
 
 namespace quintor::testing {
+
+// A whole game of twelve turns with scripted dice, rolling again now and then, as the tests
+// that play one through the mouse or the keys both play it: 210 points in all.
+struct Turn {
+    std::vector<int> first;
+    std::vector<std::size_t> back; // the dice put back into the cup after the first roll
+    std::vector<int> second;
+    const char* box;
+    int points;
+};
+inline const std::vector<Turn> wholeGame{
+    {{5, 5, 5, 5, 5}, {}, {}, "quintor", 50}, {{2, 3, 4, 5, 1}, {5}, {6}, "lg", 30},
+    {{1, 2, 3, 4, 6}, {}, {}, "sm", 15},      {{4, 4, 4, 4, 2}, {}, {}, "fourkind", 18},
+    {{3, 3, 2, 2, 2}, {}, {}, "full", 12},    {{6, 6, 1, 2, 3}, {3, 4, 5}, {6, 1, 1}, "sixs", 18},
+    {{5, 5, 5, 1, 1}, {}, {}, "fives", 15},   {{4, 4, 1, 1, 1}, {}, {}, "fours", 8},
+    {{3, 3, 3, 3, 1}, {}, {}, "threes", 12},  {{2, 1, 1, 1, 1}, {}, {}, "twos", 2},
+    {{1, 1, 6, 6, 6}, {}, {}, "ones", 2},     {{6, 6, 6, 5, 5}, {}, {}, "choice", 28},
+};
 
 // A board on the screen as the program start leaves it, with its high-score files in a
 // directory of its own, message boxes and the quit recorded instead of shown, and no pause
