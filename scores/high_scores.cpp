@@ -263,14 +263,17 @@ bool settle(const ScoreDirectory& dir, FileWriter& writer, const Sources& source
 struct StoredPair {
     Pair bytes;
     std::array<bool, tableFiles.size()> read{}; // there and read whole
+    // The permission bits of each table file where one stands: a player who made the table
+    // private keeps it so after the next game.
+    std::array<std::optional<mode_t>, tableFiles.size()> modes{};
     bool replaceable = true;
 };
 
 // Where nothing stands, or a whole file the player may write.  A file without any write bit
 // was frozen on purpose, and stays so also for root.
-bool mayReplace(const ScoreDirectory& dir, std::string_view name, bool readWhole)
+bool mayReplace(const ScoreDirectory& dir, std::string_view name,
+                const std::optional<struct stat>& status, bool readWhole)
 {
-    const auto status = look(dir, name);
     if (!readWhole) {
         return !status;
     }
@@ -288,7 +291,11 @@ StoredPair readPair(const ScoreDirectory& dir, const Sources& sources)
         if (pair.read[i]) {
             pair.bytes[i] = std::move(content->bytes);
         }
-        pair.replaceable = pair.replaceable && mayReplace(dir, tableFiles[i], pair.read[i]);
+        const auto status = look(dir, tableFiles[i]);
+        if (status) {
+            pair.modes[i] = status->st_mode & 0777;
+        }
+        pair.replaceable = pair.replaceable && mayReplace(dir, tableFiles[i], status, pair.read[i]);
     }
     // Replacing a pair in which one file ends before its fifth field (a 0-byte file too) while
     // the other holds entries would make the damage permanent: the entries of the whole file
@@ -321,18 +328,16 @@ void removeAll(FileWriter& writer, const ScoreDirectory& dir, const std::vector<
     }
 }
 
-// Replaces both files by `texts` in a settled directory, under the lock.  Either both are
-// replaced, or (on false) both old files stay as they were; a crash at any moment leaves the
-// old pair or the recorded new one.
-bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& texts)
+// Replaces both files by `texts` in a settled directory, under the lock, each new one with the
+// mode of the old one (`stored`).  Either both are replaced, or (on false) both old files stay
+// as they were; a crash at any moment leaves the old pair or the recorded new one.
+bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& texts,
+            const StoredPair& stored)
 {
     std::vector<std::string> made;
     Record record;
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        // A player who made the table private keeps it so after the next game.
-        const auto old = look(dir, tableFiles[i]);
-        auto written = writer.writeTemporary(
-            dir, tableFiles[i], texts[i], old ? std::optional(old->st_mode & 0777) : std::nullopt);
+        auto written = writer.writeTemporary(dir, tableFiles[i], texts[i], stored.modes[i]);
         const auto status = written ? look(dir, *written) : std::nullopt;
         if (!status) {
             removeAll(writer, dir, made);
@@ -400,7 +405,7 @@ Rewritten rewriteTable(const ScoreDirectory& dir,
     const StoredPair stored = settledPair(dir, writer, lock.held);
     HighScoreTable table = change(withStored({}, readPlaces(stored.bytes[0], stored.bytes[1])));
     const bool saved = stored.replaceable && dir.isOpen() &&
-                       commit(dir, writer, {scoresText(table), namesText(table)});
+                       commit(dir, writer, {scoresText(table), namesText(table)}, stored);
     return {std::move(table), saved, dir.isOpen() && !lock.held};
 }
 
@@ -410,9 +415,9 @@ bool carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWrite
     const StoredPair there = settledPair(into, writer, lock.held);
     const Lock fromLock(from, lockPatience);
     const StoredPair old = settledPair(from, writer, false);
-    const bool noTableYet =
-        !look(into, scoresFile) && (!look(into, namesFile) || there.bytes[1] == old.bytes[1]);
-    return lock.held && noTableYet && old.read[0] && old.read[1] && commit(into, writer, old.bytes);
+    const bool noTableYet = !there.modes[0] && (!there.modes[1] || there.bytes[1] == old.bytes[1]);
+    return lock.held && noTableYet && old.read[0] && old.read[1] &&
+           commit(into, writer, old.bytes, there);
 }
 
 HighScores::HighScores(ScoreDirectory directory, FileWriter& writer,
