@@ -97,6 +97,10 @@ start_pipewire()
     for _ in $(seq 400); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.05; done
     wireplumber >>"$work/wireplumber.log" 2>&1 &
     servers+=($!)
+    # Its directory made first, as a desktop's login has it: PipeWire's PulseAudio server looks
+    # for it and then makes it, and gives up should the game's reconnecting client make it in
+    # between.
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR/pulse"
     pipewire-pulse >>"$work/pipewire-pulse.log" 2>&1 &
     servers+=($!)
     for _ in $(seq 400); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
