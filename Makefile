@@ -5,6 +5,8 @@ BUILD      ?= build
 GENERATOR  ?= Ninja
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
+# A user's build never stops on a warning from a newer compiler or library; CI asks for ON.
+WERROR     ?= OFF
 
 PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             qt6-base-dev qt6-svg-dev libqt6svg6 libxcb1-dev libpulse-dev \
@@ -48,7 +50,7 @@ setup:
 # A plain CMake build leaves the benchmarks out; this one keeps them built, so that they never
 # fall behind the code.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINTOR_WERROR=ON \
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINTOR_WERROR=$(WERROR) \
 	    -DQUINTOR_BUILD_BENCH=ON
 
 configure: $(BUILD)/CMakeCache.txt

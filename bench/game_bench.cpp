@@ -69,7 +69,8 @@ void cupClickThrowingFive(benchmark::State& state)
     for (auto _ : state) {
         rig.game.newGame();
         rig.game.clickCup();
-        benchmark::DoNotOptimize(rig.game.state().faceValue);
+        auto faces = rig.game.state().faceValue;
+        benchmark::DoNotOptimize(faces);
     }
 }
 BENCHMARK(cupClickThrowingFive);
@@ -91,7 +92,8 @@ void wholeGameHeadless(benchmark::State& state)
             rig.game.clickScoreBox(row);
         }
         rig.game.closeHighScores();
-        benchmark::DoNotOptimize(rig.game.state().totalScore);
+        int total = rig.game.state().totalScore;
+        benchmark::DoNotOptimize(total);
     }
 }
 BENCHMARK(wholeGameHeadless);

@@ -68,7 +68,7 @@ void loadTable(benchmark::State& state)
     HighScores table(dir.path());
     for (auto _ : state) {
         table.loadTable();
-        benchmark::DoNotOptimize(table.table());
+        benchmark::DoNotOptimize(table);
     }
 }
 BENCHMARK(loadTable)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

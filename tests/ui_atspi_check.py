@@ -60,7 +60,7 @@ def focusable(node):
 
 
 def role(node):
-    return node.getRoleName()
+    return node.getRole()
 
 
 game = sys.argv[1]
@@ -77,10 +77,10 @@ try:
 
     # The tree at start: the board's controls take no focus while Play Options is up.
     cup = by_name(app, "Cup")
-    check(cup is not None and role(cup) == "push button", "the cup is a push button")
+    check(cup is not None and role(cup) == pyatspi.ROLE_PUSH_BUTTON, "the cup is a push button")
     check(cup is not None and not focusable(cup), "the cup takes no focus under Play Options")
     okay = by_name(app, "Play Options: Okay")
-    check(okay is not None and role(okay) == "push button", "Play Options' Okay is a button")
+    check(okay is not None and role(okay) == pyatspi.ROLE_PUSH_BUTTON, "Play Options' Okay is a button")
 
     card = by_name(app, "Scorecard")
     names = [child.name for child in card] if card is not None else []
@@ -105,7 +105,7 @@ try:
         if event.type.startswith("object:state-changed:focused") and not event.detail1:
             return
         if event.type.startswith("object:state-changed:showing") and (
-                not event.detail1 or role(source) != "notification"):
+                not event.detail1 or role(source) != pyatspi.ROLE_NOTIFICATION):
             return
         events.append((event.type.split(":")[-1] if "state-changed" in event.type
                        else event.type, source.name))
