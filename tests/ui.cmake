@@ -23,8 +23,12 @@ add_executable(ui_tests
     ui_hidpi_test.cpp
     ui_pictures_test.cpp
     ui_scaled_test.cpp
-    ui_deleted_directory_test.cpp)
+    ui_deleted_directory_test.cpp
+    ui_command_line_test.cpp)
 target_link_libraries(ui_tests PRIVATE quintor_ui quintor_drawing Qt6::Svg Qt6::Test GTest::gtest)
+target_compile_definitions(ui_tests PRIVATE QUINTOR_BINARY="$<TARGET_FILE:quintor>"
+                                            QUINTOR_VERSION="${PROJECT_VERSION}")
+add_dependencies(ui_tests quintor)
 
 # The runs below need a start of their own: the scale of the screen is set before the program
 # starts, and the game's own start names the application for the rest of the run.
