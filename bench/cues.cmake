@@ -17,6 +17,8 @@ if(BUILD_TESTING)
         aServerStartedAfterTheGameIsHeard late
         aRestartedServerIsHeardFromTheFirstCueAfterIt restart
         aRestartedPipeWireIsHeardFromTheFirstCueAfterIt pipewire-restart
+        aCueTheStoppedServerCannotStartInTimeIsNeverHeardLate stalled
+        aCueStoppedPipeWireCannotStartInTimeIsNeverHeardLate pipewire-stalled
         aServerNamedInTheClientConfigurationIsHeard client-config
         aServerNamedInTheUsersClientConfigurationIsHeard home-config
         theFirstOfTheServersGivenThatIsThereIsHeardOverTheNetworkToo address-list

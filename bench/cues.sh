@@ -3,7 +3,8 @@
 # The cues against a private audio server with a null output, found wherever the audio
 # library finds one: which sound is heard after a file is placed, written over, spoilt and
 # removed, how soon each cue starts and what it costs the board; a server that starts after
-# the game, or restarts while it runs; and nothing at all on the console, in every case.
+# the game, or restarts while it runs, or stops for a while; and nothing at all on the
+# console, in every case.
 #   bench/cues.sh BUILD_DIR [CASE...] [--brief]
 # With no case, every one runs; --brief leaves out the timings.
 set -euo pipefail
@@ -17,8 +18,8 @@ cases=()
 for arg in "$@"; do
     if [ "$arg" = --brief ]; then brief=--brief; else cases+=("$arg"); fi
 done
-[ ${#cases[@]} -gt 0 ] || cases=(files late restart pipewire-restart client-config \
-                               home-config address-list no-server)
+[ ${#cases[@]} -gt 0 ] || cases=(files late restart pipewire-restart stalled pipewire-stalled \
+                               client-config home-config address-list no-server)
 
 work=$(mktemp -d)
 servers=()
@@ -185,6 +186,18 @@ for case in "${cases[@]}"; do
     pipewire-restart)
         start_pipewire
         restart_with start_pipewire ;;
+    stalled) # Stopped while the cues are asked for: none of them is heard once it goes on.
+        start_pulseaudio
+        play stalled
+        step kill -STOP "${servers[0]}"
+        step kill -CONT "${servers[0]}"
+        finish ;;
+    pipewire-stalled) # The same with PipeWire's PulseAudio server stopped.
+        start_pipewire
+        play stalled
+        step kill -STOP "${servers[2]}"
+        step kill -CONT "${servers[2]}"
+        finish ;;
     client-config) # Named only in the client configuration that PULSE_CLIENTCONFIG names.
         printf 'autospawn = no\ndefault-server = unix:%s\n' "$work/elsewhere/native" \
             >"$work/client.conf"

@@ -7,6 +7,9 @@
 //   files       the throw's file placed, written over, spoilt and removed, each heard as it
 //               stands; without --brief ten times each, with the timings
 //   await:NAME  says "waiting for NAME" and waits until the script makes the file NAME
+//   stalled     one cue heard, then the three asked for while the script holds the server
+//               stopped ("stopped", then "resumed"): none of those may be heard after it
+//               resumes, and the next cue is heard again
 // The script checks that nothing at all is written to the error stream, a player's console.
 #include "ui/sound_cues.h"
 #include "ui_sound_files.h"
@@ -334,6 +337,31 @@ int main(int argc, char* argv[])
         std::printf("idle after the cues, 3 s: %ld voluntary context switches (goal 0)\n", idle);
     };
 
+    const auto await = [&dir](const std::string& name) {
+        std::printf("waiting for %s\n", name.c_str());
+        std::fflush(stdout);
+        while (!std::filesystem::exists(dir / name)) {
+            pause(20);
+        }
+    };
+
+    const auto stalled = [&](Listener& listener) {
+        cue(listener, "before the stall: built-in", nullptr, 0);
+        await("stopped");
+        const Clock::time_point asked = Clock::now();
+        for (const quintor::Cue each : quintor::allCues) {
+            cues.play(each);
+        }
+        pause(400);
+        await("resumed");
+        pause(1500);
+        const Listener::Heard late = listener.after(asked);
+        std::printf("%-26s %s\n",
+                    "asked while stopped:", late.delayMs < 0 ? "dropped ok" : "heard late WRONG");
+        failures += late.delayMs < 0 ? 0 : 1;
+        cue(listener, "after the stall: built-in", nullptr, 0);
+    };
+
     for (const std::string& step : steps) {
         if (step == "quiet") {
             cues.prepare();
@@ -342,12 +370,8 @@ int main(int argc, char* argv[])
             }
             pause(500);
         } else if (step.rfind("await:", 0) == 0) {
-            std::printf("waiting for %s\n", step.c_str() + 6);
-            std::fflush(stdout);
-            while (!std::filesystem::exists(dir / step.substr(6))) {
-                pause(20);
-            }
-        } else if (step == "heard" || step == "files") {
+            await(step.substr(6));
+        } else if (step == "heard" || step == "files" || step == "stalled") {
             if (step == "files") {
                 cues.prepare();
                 pause(300);
@@ -359,6 +383,8 @@ int main(int argc, char* argv[])
             }
             if (step == "files") {
                 files(listener);
+            } else if (step == "stalled") {
+                stalled(listener);
             } else {
                 cue(listener, "one cue: built-in", nullptr, 0);
             }

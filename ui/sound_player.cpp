@@ -76,13 +76,23 @@ struct Playing {
     Cue cue;
     QUrl source;
     QByteArray samples;
+    CueClock::time_point asked;
 };
+
+[[nodiscard]] bool stillInTime(CueClock::time_point asked)
+{
+    return CueClock::now() - asked <= cueLateness;
+}
 
 void streamChanged(pa_stream* stream, void* data)
 {
     auto* playing = static_cast<Playing*>(data);
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
+        if (!stillInTime(playing->asked)) {
+            pa_stream_disconnect(stream);
+            break;
+        }
         // The whole sound in one write, into a buffer that holds all of it, so the server
         // starts it at once; once it has played it the stream is let go.
         pa_stream_write(stream, playing->samples.constData(),
@@ -166,7 +176,7 @@ void SoundPlayer::play(Cue cue, const CueSource& source, bool heard)
     {
         const std::lock_guard lock(requestsLock_);
         std::optional<Request>& request = requests_[cue];
-        request = Request{source, heard || (request && request->heard)};
+        request = Request{source, heard || (request && request->heard), CueClock::now()};
     }
     const std::uint64_t one = 1;
     static_cast<void>(::write(wake_, &one, sizeof one));
@@ -186,14 +196,14 @@ void SoundPlayer::serve(pa_mainloop_api*, pa_io_event*, int wake, pa_io_event_fl
         if (!requests[cue]) {
             continue;
         }
-        const auto& [source, heard] = *requests[cue];
+        const auto& [source, heard, asked] = *requests[cue];
         Loaded& loaded = self.loaded_[cue];
         if (loaded.version != source.version) {
             loaded = {source.version, cueSound(cue, source.url)};
         }
         // Set first: a connection that fails at once drops it before connected() returns.
         if (heard && loaded.sound.clip) {
-            self.pending_ = cue;
+            self.pending_ = Pending{cue, asked};
         }
         if (self.connected() && self.pending_) {
             self.start(*self.pending_);
@@ -228,7 +238,7 @@ void SoundPlayer::contextChanged(pa_context* context, void* player)
 {
     auto& self = *static_cast<SoundPlayer*>(player);
     const pa_context_state_t state = pa_context_get_state(context);
-    if (state == PA_CONTEXT_READY && self.pending_) {
+    if (state == PA_CONTEXT_READY && self.pending_ && stillInTime(self.pending_->asked)) {
         self.start(*self.pending_);
     }
     if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
@@ -236,8 +246,9 @@ void SoundPlayer::contextChanged(pa_context* context, void* player)
     }
 }
 
-void SoundPlayer::start(Cue cue)
+void SoundPlayer::start(const Pending& pending)
 {
+    const Cue cue = pending.cue;
     const CueSound& sound = loaded_[cue].sound;
     pa_channel_map channels{};
     pa_channel_map_init_extend(&channels, sound.clip->format.channels, PA_CHANNEL_MAP_DEFAULT);
@@ -249,8 +260,8 @@ void SoundPlayer::start(Cue cue)
     const auto size = static_cast<std::uint32_t>(sound.clip->samples.size());
     const std::uint32_t fromServer = UINT32_MAX;
     const pa_buffer_attr buffer{fromServer, size, fromServer, fromServer, fromServer};
-    auto playing =
-        std::make_unique<Playing>(Playing{&cues_, cue, sound.source, sound.clip->samples});
+    auto playing = std::make_unique<Playing>(
+        Playing{&cues_, cue, sound.source, sound.clip->samples, pending.asked});
     pa_stream_set_state_callback(stream, &streamChanged, playing.get());
     if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) <
         0) {

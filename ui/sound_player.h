@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QUrl>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <pulse/mainloop-api.h>
@@ -35,6 +36,11 @@ struct Clip {
 // while it is read whole, and the audio server takes about this much in one write anyway.
 inline constexpr qint64 largestCue = 4 * 1024 * 1024;
 
+// A cue belongs to its click: one the server cannot start within this long (stopped, stalled
+// or busy) is dropped, since heard later it would only pile onto the cues that follow it.
+inline constexpr std::chrono::milliseconds cueLateness{100};
+using CueClock = std::chrono::steady_clock;
+
 // The one judge of a cue's file: reads a wave file, from the disk or built in, and gives none
 // unless it holds plain samples the audio server can play.
 [[nodiscard]] std::optional<Clip> readClip(const QUrl& source);
@@ -50,7 +56,7 @@ struct CueSound {
 // Plays the cues on the audio library's thread, through the server the library finds wherever
 // its client configuration says.  A connection that failed or was lost is made anew at the
 // next cue, so a server that starts or restarts later is heard from then on; a cue played
-// without one is dropped without a word.
+// without one, or one the server is too slow to start, is dropped without a word.
 class SoundPlayer {
   public:
     // Tells `cues` from the library's thread once a cue's whole sound is with the server.
@@ -67,6 +73,11 @@ class SoundPlayer {
     struct Request {
         CueSource source;
         bool heard = false;
+        CueClock::time_point asked;
+    };
+    struct Pending {
+        Cue cue;
+        CueClock::time_point asked;
     };
     struct Loaded {
         int version = -1; // none read yet
@@ -76,7 +87,7 @@ class SoundPlayer {
     static void serve(pa_mainloop_api* api, pa_io_event* event, int wake, pa_io_event_flags_t flags,
                       void* player);
     [[nodiscard]] bool connected();
-    void start(Cue cue);
+    void start(const Pending& pending);
     static void contextChanged(pa_context* context, void* player);
 
     SoundCues& cues_;
@@ -88,7 +99,7 @@ class SoundPlayer {
     pa_threaded_mainloop* loop_ = nullptr;
     PerCue<Loaded> loaded_;
     pa_context* context_ = nullptr;
-    std::optional<Cue> pending_; // played once the connection is made
+    std::optional<Pending> pending_; // played once the connection is made, if still in time
 };
 
 } // namespace quintor
