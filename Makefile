@@ -17,9 +17,9 @@ PACKAGES := build-essential debhelper cmake ninja-build pkgconf \
             dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
-FUZZ_PACKAGES  := clang libclang-rt-14-dev
-CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
-            debootstrap
+FUZZ_PACKAGES  := clang libclang-rt-dev
+CHECK_INSTALL_PACKAGES := debhelper lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
+            debootstrap tzdata
 CHECK_CLEAN_BUILD_PACKAGES := debootstrap git
 CHECK_RELEASE_PACKAGES := debootstrap
 ORCA_PACKAGES := orca speech-dispatcher speech-dispatcher-espeak-ng \

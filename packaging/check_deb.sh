@@ -242,7 +242,8 @@ if [ "$kind" = debian ]; then
     cp "$(dirname "$0")/menu_heard.sh" "$chroot_dir/tmp/menu_heard.sh"
     status=0
     as_player timeout 60 sh /tmp/menu_heard.sh >"$work/heard.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || fail "menu start heard (status $status): $(cat "$work/heard.log")"
+    [ "$status" -eq 0 ] && echo "  $(tail -1 "$work/heard.log")" ||
+        fail "menu start heard (status $status): $(cat "$work/heard.log")"
 fi
 
 pkg dpkg --remove quintor >/dev/null || fail "dpkg --remove"

@@ -23,6 +23,8 @@ rows="002    $work/a                         Pacific/Kiritimati  C.UTF-8
       077    $work/c                         Asia/Kathmandu      C"
 while read -r mask dir zone locale; do
     echo "== umask $mask, $dir, TZ=$zone, LC_ALL=$locale"
+    # A zone the system does not know is UTC, silently.
+    [ -e "/usr/share/zoneinfo/$zone" ] || { echo "check_rebuild: no time zone $zone (tzdata)" >&2; exit 1; }
     if ! (umask "$mask" && env TZ="$zone" LC_ALL="$locale" LANG="$locale" \
         DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
         make -s -C "$source_dir" package DEB_BUILD="$dir" >"$work/build.log" 2>&1); then
