@@ -1,5 +1,5 @@
-# Set-up, build, run and test on Debian 12.  The entry points of the README (run, test and the
-# targets that need tools of their own) first install what is missing; building, installing
+# Set-up, build, run and test on Debian 12 or 13.  The entry points of the README (run, test and
+# the targets that need tools of their own) first install what is missing; building, installing
 # and packaging on a ready machine never call apt-get.
 BUILD      ?= build
 GENERATOR  ?= Ninja
@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc)
 # A user's build never stops on a warning from a newer compiler or library; CI asks for ON.
 WERROR     ?= OFF
 
-PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
+PACKAGES := build-essential debhelper cmake ninja-build pkgconf \
             qt6-base-dev qt6-svg-dev libqt6svg6 libxcb1-dev libpulse-dev \
             libgtest-dev libgmock-dev libbenchmark-dev strace \
             fonts-liberation2 fonts-leckerli-one \
@@ -17,10 +17,11 @@ PACKAGES := g++ cmake ninja-build pkg-config dpkg-dev \
             dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
-FUZZ_PACKAGES  := clang libclang-rt-14-dev
-CHECK_INSTALL_PACKAGES := lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
-            debootstrap
+FUZZ_PACKAGES  := clang libclang-rt-dev
+CHECK_INSTALL_PACKAGES := debhelper lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
+            debootstrap tzdata
 CHECK_CLEAN_BUILD_PACKAGES := debootstrap git
+CHECK_RELEASE_PACKAGES := debootstrap
 ORCA_PACKAGES := orca speech-dispatcher speech-dispatcher-espeak-ng \
             speech-dispatcher-audio-plugins xvfb dbus-daemon dbus-bin at-spi2-core xdotool \
             util-linux
@@ -40,7 +41,8 @@ define ensure
 endef
 
 .PHONY: all setup configure build run test bench bench-startup check-sound check-desktop \
-        check-orca fuzz check-sanitize install package check-install check-clean-build clean
+        check-orca fuzz check-sanitize install package check-install check-clean-build \
+        check-debian13 clean
 
 all: build
 
@@ -116,33 +118,36 @@ check-sanitize: setup
 install: build
 	cmake --install $(BUILD)
 
-# Debian puts games in /usr/games; the package is built apart, so that `make install` keeps the
-# usual layout, and with Debian's hardening flags.  dpkg-dev comes with the set-up; without it
-# (dpkg-shlibdeps, dpkg-buildflags) the Qt dependencies carry no versions and the flags are
-# CMake's own.
-DEB_BUILD := $(BUILD)-deb
-DEB_FLAGS = $(shell command -v dpkg-buildflags >/dev/null && \
-                DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
-# The package carries the time of the last commit, so that it rebuilds byte for byte; a caller
-# may name another.  Outside a clone there is none, and the tools take the time of the build.
-SOURCE_DATE_EPOCH ?= $(shell git -C "$(CURDIR)" log -1 --format=%ct 2>/dev/null)
-ifneq ($(SOURCE_DATE_EPOCH),)
-package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
-endif
+# The package is built the Debian way, by debhelper from debian/, for the release this machine
+# runs, and dated by the newest entry of debian/changelog unless SOURCE_DATE_EPOCH says
+# otherwise.  It is built in a copy of the tree, $(DEB_BUILD)/src, so that dpkg-buildpackage
+# leaves the .debs in $(DEB_BUILD) and nothing in the tree's parent.  Needs the build's packages
+# (debhelper among them: the README's list); never calls apt-get.
+DEB_BUILD ?= $(BUILD)-deb
 package:
-	CXXFLAGS="$(call DEB_FLAGS,CPPFLAGS) $(call DEB_FLAGS,CXXFLAGS)" LDFLAGS="$(call DEB_FLAGS,LDFLAGS)" \
-	cmake -S . -B $(DEB_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF
-	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
+	rm -rf "$(DEB_BUILD)"
+	mkdir -p "$(DEB_BUILD)/src"
+	tar -c --exclude-vcs --exclude='./$(BUILD)' --exclude='./build-*' --exclude=./scores.dat \
+	    --exclude=./names.dat . | tar -x -C "$(DEB_BUILD)/src"
+	cd "$(DEB_BUILD)/src" && DEB_BUILD_OPTIONS="parallel=$(JOBS) $$DEB_BUILD_OPTIONS" \
+	    dpkg-buildpackage -us -uc -b
 
-# Lints the package, installs, starts, removes and purges it in a fresh Debian 12 root, and
-# starts the installed menu entry the way a desktop does.  Needs root; without the Debian
-# mirror the install checks run in a scratch root that only dpkg manages.
+# Lints the package, checks that it rebuilds byte for byte under other umasks, paths, time
+# zones and locales, installs, starts, removes and purges it in a fresh root of this machine's
+# Debian release, and starts the installed menu entry the way a desktop does.  Needs root;
+# without the Debian mirror the install checks run in a scratch root that only dpkg manages.
 check-install: setup
 	$(call ensure,$(CHECK_INSTALL_PACKAGES))
 	$(MAKE) package
 	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
+	packaging/check_rebuild.sh $(DEB_BUILD)
+
+# In a fresh Debian 13 root, with exactly the packages the README names: builds and runs every
+# test as root, then runs check-install there.  Needs root and the Debian mirror; the
+# debootstrap base is kept in /var/tmp/quintor-trixie-base.
+check-debian13:
+	$(call ensure,$(CHECK_RELEASE_PACKAGES))
+	$(SUDO) env JOBS=$(JOBS) packaging/check_release.sh trixie
 
 # Builds the last commit and runs its tests the way a package build does: in a fresh Debian 12
 # root with exactly the packages the README names, as a user of its own, with no network and

@@ -20,18 +20,14 @@ cleanup()
 }
 trap cleanup EXIT
 
-# The package list is the README's apt-get line, with its continuations.
-packages=$(awk '
-    /^    apt-get install/ { listing = 1 }
-    listing { line = $0; sub(/\\$/, "", line); printf "%s ", line; if ($0 !~ /\\$/) exit }
-' "$source_dir/README.md" | tr -s ' ' '\n' | grep -v -e '^apt-get$' -e '^install$' -e '^-' -e '^$')
+packages=$(readme_packages "$source_dir")
 [ -n "$packages" ] || { echo "check_clean_build: no package list in the README" >&2; exit 1; }
 # The README's commands, run as they stand.
 commands=$(awk '/^    cmake -S/ { start = 1 } start && !/^    / { exit } start { print substr($0, 5) }' \
     "$source_dir/README.md")
 [ -n "$commands" ] || { echo "check_clean_build: no build commands in the README" >&2; exit 1; }
 
-debian_base || { echo "check_clean_build: no Debian 12 root without the mirror" >&2; exit 1; }
+debian_base bookworm || { echo "check_clean_build: no Debian 12 root without the mirror" >&2; exit 1; }
 fresh_root
 root=$fresh_dir
 echo "== fresh Debian 12 root $root"

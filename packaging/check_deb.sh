@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package as a player's machine meets it:
-#  1. lintian has nothing to say, the game is stripped and its symbols are in the -dbgsym package;
+#  1. lintian has nothing to say, even pedantically; the game is stripped and its symbols are in
+#     the -dbgsym package; no file is writable but by root, and none is newer than the newest
+#     entry of the changelog;
 #  2. the installed menu entry, started by the desktop's own launcher (gio) under Xvfb from a
 #     scratch home, runs the game in the player's data directory with the old table carried
 #     over, and a start from a terminal runs it where it is started;
-#  3. in a fresh Debian 12 root the package installs with its dependencies, starts, is removed
-#     and purged, and leaves no file of its own behind.
-#   packaging/check_deb.sh DEB_BUILD_DIR
+#  3. in a fresh root of the Debian release it was built for (the one this machine runs, unless
+#     named) the package installs with its dependencies, starts, starts from the menu entry as
+#     a desktop does and plays a cue, is removed and purged, and leaves no file of its own
+#     behind.
+#   packaging/check_deb.sh DEB_BUILD_DIR [RELEASE]
 # Needs root, lintian, Xvfb, gio and debootstrap.  The fresh root needs the Debian mirror apt
 # uses; without it, the install checks run in an empty root that only dpkg manages.  Both
 # roots lie outside the source tree, and no mount outlives the check.
@@ -16,18 +20,21 @@ set -euo pipefail
 . "$(dirname "$0")/end_process.sh"
 . "$(dirname "$0")/fresh_root.sh"
 
-build=$(realpath "${1:?usage: packaging/check_deb.sh DEB_BUILD_DIR}")
+build=$(realpath "${1:?usage: packaging/check_deb.sh DEB_BUILD_DIR [RELEASE]}")
+release=${2:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
 [ "$(id -u)" = 0 ] || { echo "check_deb: needs root, for the fresh root and dpkg" >&2; exit 1; }
 own_mounts "$@"
 id=org.orvelgames.Quintor
 
 shopt -s nullglob
 debs=("$build"/quintor_*.deb)
-ddebs=("$build"/quintor-dbgsym_*.ddeb)
+dbgsyms=("$build"/quintor-dbgsym_*.deb)
+changes=("$build"/quintor_*.changes)
 [ ${#debs[@]} -eq 1 ] || { echo "check_deb: expected one quintor .deb in $build" >&2; exit 1; }
-[ ${#ddebs[@]} -eq 1 ] || { echo "check_deb: expected one -dbgsym .ddeb in $build" >&2; exit 1; }
+[ ${#dbgsyms[@]} -eq 1 ] || { echo "check_deb: expected one -dbgsym .deb in $build" >&2; exit 1; }
+[ ${#changes[@]} -eq 1 ] || { echo "check_deb: expected one .changes in $build" >&2; exit 1; }
 deb=${debs[0]}
-ddeb=${ddebs[0]}
+dbgsym=${dbgsyms[0]}
 
 work=$(mktemp -d)
 root=$work/root
@@ -51,13 +58,12 @@ fail()
 }
 step() { echo "== $*"; }
 
-step "lintian $(basename "$deb") $(basename "$ddeb")"
-# lintian keeps quiet when it is content; --fail-on makes a warning as bad as an error.
-for package in "$deb" "$ddeb"; do
-    lintian --fail-on error,warning --display-info "$package" || fail "lintian objects to $package"
-done
+step "lintian --pedantic $(basename "${changes[0]}"), on Debian $release"
+# lintian keeps quiet when it is content; --fail-on makes any remark as bad as an error.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${changes[0]}" ||
+    fail "lintian objects to the packages"
 
-step "stripped game, symbols in $(basename "$ddeb")"
+step "stripped game, symbols in $(basename "$dbgsym")"
 dpkg-deb -x "$deb" "$root"
 for program in usr/games/quintor usr/share/man/man6/quintor.6.gz \
     usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml; do
@@ -66,9 +72,17 @@ done
 [ ! -e "$root/usr/bin" ] || fail "the package still puts programs in /usr/bin"
 file -b "$root/usr/games/quintor" | grep -q ', stripped' || fail "the game is not stripped"
 build_id=$(file -b "$root/usr/games/quintor" | sed -n 's/.*BuildID\[sha1\]=\([0-9a-f]*\).*/\1/p')
-symbols=$(dpkg-deb -c "$ddeb")
+symbols=$(dpkg-deb -c "$dbgsym")
 grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" <<<"$symbols" ||
     fail "the -dbgsym package has no symbols for build id '$build_id'"
+# A builder's umask of 002 once made every directory group-writable.
+writable=$(for package in "$deb" "$dbgsym"; do dpkg-deb -c "$package"; done |
+    awk '$1 ~ /^[d-]....w|^[d-].......w/ { print $1, $NF }')
+[ -z "$writable" ] || fail "writable beyond root: $writable"
+# The package is dated by its changelog, as is every file in it.
+epoch=$(date -d "$(zcat "$root/usr/share/doc/quintor/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -1)" +%s)
+newer=$(find "$root" -newermt "@$epoch")
+[ -z "$newer" ] || fail "newer than the changelog's date: $newer"
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
     fail "appstreamcli validate"
@@ -143,7 +157,7 @@ snapshot()
         -o -path ./var/cache -o -path ./var/log -o -path ./var/lib/apt -o -path ./var/lib/dpkg \
         -o -path ./home/player/.local \) -prune -o -print | LC_ALL=C sort) >"$1"
 }
-# The fresh root is a Debian 12 system made by debootstrap, where the game runs as a player of
+# The fresh root is a Debian system of the package's release made by debootstrap, where the game runs as a player of
 # its own; without the mirror it is an empty root that only dpkg manages, where the game runs
 # on this machine's libraries.
 in_root() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games "$@"; }
@@ -181,18 +195,20 @@ as_player()
     fi
 }
 
-if debian_base; then
+if debian_base "$release"; then
     kind=debian
     fresh_root
     chroot_dir=$fresh_dir
-    step "fresh Debian 12 root $chroot_dir"
+    step "fresh Debian $release root $chroot_dir"
     in_root useradd -m player
     in_root install -d -o player -m 700 /tmp/runtime
     in_root apt-get update -q >/dev/null
-    cp "$deb" "$ddeb" "$chroot_dir/tmp"
+    cp "$deb" "$dbgsym" "$chroot_dir/tmp"
     # The dependencies come with the first install and stay for the ones that are checked.
+    # With a desktop's launcher, an X server and an audio server, for the menu start heard.
     in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
+        "/tmp/$(basename "$deb")" libglib2.0-bin xvfb xdotool pulseaudio pulseaudio-utils \
+        >"$work/apt.log" 2>&1 ||
         { tail "$work/apt.log" >&2; fail "apt-get install"; }
     in_root dpkg --purge quintor >/dev/null
 else
@@ -221,11 +237,19 @@ as_player sh -c 'cd /tmp && exec timeout 5 quintor --menu' >"$work/launch.log" 2
 [ "$status" -eq 124 ] || fail "a menu start ended with status $status: $(cat "$work/launch.log")"
 [ -d "$chroot_dir/home/player/.local/share/$id" ] || fail "no data directory for the player"
 [ ! -e "$chroot_dir/home/player/scores.dat" ] || fail "the table landed in the home directory"
+if [ "$kind" = debian ]; then
+    step "menu entry started by gio on Xvfb, a roll by keys, and the shake heard"
+    cp "$(dirname "$0")/menu_heard.sh" "$chroot_dir/tmp/menu_heard.sh"
+    status=0
+    as_player timeout 60 sh /tmp/menu_heard.sh >"$work/heard.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] && echo "  $(tail -1 "$work/heard.log")" ||
+        fail "menu start heard (status $status): $(cat "$work/heard.log")"
+fi
 
 pkg dpkg --remove quintor >/dev/null || fail "dpkg --remove"
 snapshot "$work/removed"
 diff "$work/before" "$work/removed" >"$work/diff" || fail "removing left: $(cat "$work/diff")"
-install_packages "$(basename "$deb")" "$(basename "$ddeb")" ||
+install_packages "$(basename "$deb")" "$(basename "$dbgsym")" ||
     fail "dpkg --install of the game and its symbols after a remove"
 pkg dpkg --listfiles quintor-dbgsym >>"$work/files"
 pkg dpkg --purge quintor-dbgsym quintor >/dev/null || fail "dpkg --purge"

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DBUILD_DIR=... -DSTAGE=... -DPROJECT_VERSION=... -DBINDIR=... -DICON_PNGS=ON|OFF
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSTAGE=... -DPROJECT_VERSION=... -DBINDIR=...
 #       [-DDESKTOP_FILE_VALIDATE=...] [-DAPPSTREAMCLI=...] -P check_install.cmake
 set(id org.orvelgames.Quintor)
 set(share ${STAGE}/usr/share)
@@ -28,37 +28,33 @@ if(NOT exec STREQUAL "Exec=quintor --menu")
     message(SEND_ERROR "the menu entry starts '${exec}', not the game's menu start")
 endif()
 
-# A PNG keeps its width and height as two big-endian words right after the IHDR tag.
-set(sizes)
-if(ICON_PNGS)
-    set(sizes 32 48 64 128 256)
+# The one SVG serves every size: a theme that found a bitmap of its own at some size would show
+# that one there, and a copy drawn once can fall behind the picture.
+file(GLOB_RECURSE icons RELATIVE ${share}/icons ${share}/icons/*)
+if(NOT icons STREQUAL "hicolor/scalable/apps/${id}.svg")
+    message(SEND_ERROR "the icons installed are not the SVG alone: ${icons}")
 endif()
-foreach(size IN LISTS sizes)
-    set(png ${share}/icons/hicolor/${size}x${size}/apps/${id}.png)
-    if(NOT EXISTS ${png})
-        list(APPEND missing ${png})
-        continue()
-    endif()
-    file(READ ${png} header OFFSET 12 LIMIT 12 HEX)
-    string(SUBSTRING ${header} 8 8 width)
-    string(SUBSTRING ${header} 16 8 height)
-    math(EXPR width "0x${width}")
-    math(EXPR height "0x${height}")
-    if(NOT header MATCHES "^49484452" OR NOT width EQUAL size OR NOT height EQUAL size)
-        message(SEND_ERROR "${png} is not a ${size}x${size} PNG (${width}x${height})")
-    endif()
-endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/assets/pictures/icon.svg
+                        ${share}/icons/hicolor/scalable/apps/${id}.svg RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(SEND_ERROR "the installed icon is not the game's own icon.svg")
+endif()
 if(missing)
     list(JOIN missing "\n  " missing)
     message(FATAL_ERROR "not installed:\n  ${missing}")
 endif()
 
-# A version bump without a new <release> entry would show stale release notes in the store.
+# A version bump without a new <release> entry would show stale release notes in the store, and
+# without a new changelog entry the package would carry the old version and the old date.
 file(READ ${share}/metainfo/${id}.metainfo.xml metainfo)
 string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(SEND_ERROR
             "newest release in the metainfo is '${CMAKE_MATCH_1}', the project is ${PROJECT_VERSION}")
+endif()
+file(STRINGS ${SOURCE_DIR}/debian/changelog newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^quintor \\(${PROJECT_VERSION}\\) ")
+    message(SEND_ERROR "newest entry of debian/changelog is '${newest}', the project is ${PROJECT_VERSION}")
 endif()
 
 if(DESKTOP_FILE_VALIDATE)

@@ -28,10 +28,14 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
                  -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/packaging-stage
                  -DPROJECT_VERSION=${PROJECT_VERSION} -DBINDIR=${CMAKE_INSTALL_BINDIR}
-                 -DICON_PNGS=${QUINTOR_DRAW_PICTURES_AT_BUILD}
+                 -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                  -DDESKTOP_FILE_VALIDATE=${QUINTOR_DESKTOP_FILE_VALIDATE}
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
                  ${quintor_packaging_src}/check_install.cmake)
+
+# The README's build list against the package's Build-Depends.
+add_test(NAME readmeBuildListIsThePackagesBuildDepends
+         COMMAND bash ${quintor_packaging_src}/build_depends_test.sh ${PROJECT_SOURCE_DIR})
 
 # The project's own scripts, the Makefile and the install checks, carry the label "scripts": a
 # package build leaves them out with `ctest -LE scripts`.  They may need root or user
@@ -42,12 +46,12 @@ add_test(NAME installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
 # The fresh root of the install checks: outside the tree, and no mount left however they end.
 add_test(NAME installCheckLeavesNoMountAndNoRootHoweverItEnds
          COMMAND bash ${quintor_packaging_src}/fresh_root_test.sh ${PROJECT_SOURCE_DIR})
-# `make package` dates the package by the last commit unless told otherwise.
-add_test(NAME makePackageDatesThePackageByTheLastCommit
+# `make package` leaves the package's date to debian/changelog, or to the caller.
+add_test(NAME makePackageLeavesTheDateToTheChangelogOrTheCaller
          COMMAND bash ${quintor_packaging_src}/package_epoch_test.sh ${PROJECT_SOURCE_DIR}/Makefile)
 set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
                      installCheckLeavesNoMountAndNoRootHoweverItEnds
-                     makePackageDatesThePackageByTheLastCommit
+                     makePackageLeavesTheDateToTheChangelogOrTheCaller
                      PROPERTIES LABELS scripts TIMEOUT 60)
 
 # The window against its menu entry: the name the game gives the desktop, and on a real X

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The tree on a fresh machine of a Debian release: in a fresh root made by debootstrap, with
+# exactly the packages of the README's build list, it builds and every test passes, those of the
+# project's own scripts too, as root, which they want; then `make check-install` runs there,
+# installing the tools it names itself, so that the package is built, linted, rebuilt and
+# installed on that release too.  The root is a plain chroot: no systemd, and its / is no
+# mount point.
+#   packaging/check_release.sh RELEASE
+# Needs root, debootstrap and the Debian mirror.  The tree is copied as it stands.
+set -euo pipefail
+. "$(dirname "$0")/fresh_root.sh"
+
+release=${1:?usage: packaging/check_release.sh RELEASE}
+source_dir=$(cd "$(dirname "$0")/.." && pwd -P)
+[ "$(id -u)" = 0 ] || { echo "check_release: needs root, for the fresh root" >&2; exit 1; }
+own_mounts "$@"
+jobs=${JOBS:-$(nproc)}
+trap end_fresh_root EXIT
+
+packages=$(readme_packages "$source_dir")
+[ -n "$packages" ] || { echo "check_release: no package list in the README" >&2; exit 1; }
+debian_base "$release" || { echo "check_release: no Debian $release root without the mirror" >&2; exit 1; }
+base=$fresh_base
+fresh_root
+root=$fresh_dir
+echo "== fresh Debian $release root $root"
+in_root()
+{
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+        DEBIAN_FRONTEND=noninteractive "$@"
+}
+in_root apt-get update -q >/dev/null
+echo "== apt-get install" $packages
+in_root apt-get install -y -q --no-install-recommends $packages >"$root/tmp/apt.log" 2>&1 ||
+    { tail "$root/tmp/apt.log" >&2; exit 1; }
+
+mkdir "$root/root/src"
+tar -C "$source_dir" -c --exclude-vcs --exclude=./build --exclude='./build-*' \
+    --exclude=./scores.dat --exclude=./names.dat . | tar -x -C "$root/root/src"
+echo "== build and every test, as root, on Debian $(cat "$root/etc/debian_version")"
+in_root sh -ec "cd /root/src && cmake -S . -B build && cmake --build build -j $jobs &&
+    cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $jobs" >"$root/tmp/test.log" 2>&1 ||
+    { grep -v '^ *[0-9]*/[0-9]* Test .*Passed' "$root/tmp/test.log" | tail -60 >&2;
+      echo "check_release: the build or its tests failed on Debian $release" >&2; exit 1; }
+grep -E '^[0-9]+% tests passed' "$root/tmp/test.log"
+
+# The install check makes its fresh roots from the same base, read-only, where it looks for it.
+inner_base=$root/var/tmp/quintor-$release-base
+mkdir -p "$inner_base"
+mount --bind "$base" "$inner_base"
+mount -o remount,bind,ro "$inner_base"
+echo "== make check-install on Debian $release"
+in_root make -C /root/src check-install JOBS="$jobs" || {
+    echo "check_release: make check-install failed on Debian $release" >&2
+    exit 1
+}
+echo "check_release: built, tested and packaged on Debian $(cat "$root/etc/debian_version")"
