@@ -178,15 +178,16 @@ void SoundPlayer::play(Cue cue, const CueSource& source, bool heard)
         std::optional<Request>& request = requests_[cue];
         request = Request{source, heard || (request && request->heard), CueClock::now()};
     }
+    // A counter that is full already wakes the thread just the same.
     const std::uint64_t one = 1;
-    static_cast<void>(::write(wake_, &one, sizeof one));
+    [[maybe_unused]] const ssize_t told = ::write(wake_, &one, sizeof one);
 }
 
 void SoundPlayer::serve(pa_mainloop_api*, pa_io_event*, int wake, pa_io_event_flags_t, void* player)
 {
     auto& self = *static_cast<SoundPlayer*>(player);
     std::uint64_t woken = 0;
-    static_cast<void>(::read(wake, &woken, sizeof woken));
+    [[maybe_unused]] const ssize_t emptied = ::read(wake, &woken, sizeof woken);
     PerCue<std::optional<Request>> requests;
     {
         const std::lock_guard lock(self.requestsLock_);
