@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The tree on a fresh machine of a Debian release: in a fresh root made by debootstrap, with
 # exactly the packages of the README's build list, it builds and every test passes, those of the
-# project's own scripts too, as root, which they want; then `make check-install` runs there,
-# installing the tools it names itself, so that the package is built, linted, rebuilt and
-# installed on that release too.  The root is a plain chroot: no systemd, and its / is no
-# mount point.
+# project's own scripts too, as root, which they want; so does the README's `make test`; then
+# `make check-install` runs there, installing the tools it names itself, so that the package is
+# built, linted, rebuilt and installed on that release too.  The root is a plain chroot: no
+# systemd, and its / is no mount point.
 #   packaging/check_release.sh RELEASE
 # Needs root, debootstrap and the Debian mirror.  The tree is copied as it stands.
 set -euo pipefail
@@ -44,6 +44,13 @@ in_root sh -ec "cd /root/src && cmake -S . -B build && cmake --build build -j $j
     { grep -v '^ *[0-9]*/[0-9]* Test .*Passed' "$root/tmp/test.log" | tail -60 >&2;
       echo "check_release: the build or its tests failed on Debian $release" >&2; exit 1; }
 grep -E '^[0-9]+% tests passed' "$root/tmp/test.log"
+# Then the README's own command, as a newcomer runs it: it installs what else it wants, and
+# builds with the benchmarks and with warnings as errors, as CI does.
+echo "== make test on Debian $release"
+in_root make -C /root/src test BUILD=build-make WERROR=ON JOBS="$jobs" >"$root/tmp/make-test.log" 2>&1 ||
+    { grep -v '^ *[0-9]*/[0-9]* Test .*Passed' "$root/tmp/make-test.log" | tail -60 >&2;
+      echo "check_release: make test failed on Debian $release" >&2; exit 1; }
+grep -E '^[0-9]+% tests passed' "$root/tmp/make-test.log"
 
 # The install check makes its fresh roots from the same base, read-only, where it looks for it.
 inner_base=$root/var/tmp/quintor-$release-base

@@ -28,8 +28,11 @@ fail()
 for case in "changelog unset" "caller 42"; do
     read -r who expected <<<"$case"
     : >"$scratch/record"
-    if [ "$who" = caller ]; then caller=(SOURCE_DATE_EPOCH="$expected"); else caller=(-u SOURCE_DATE_EPOCH); fi
-    env "${caller[@]}" RECORD="$scratch/record" PATH="$scratch/bin:$PATH" \
+    caller=()
+    [ "$who" != caller ] || caller=(SOURCE_DATE_EPOCH="$expected")
+    # In an environment of its own: a make that runs this test (make test BUILD=...) hands its
+    # settings on through the environment, and the make started here would take them.
+    env -i HOME="$HOME" "${caller[@]}" RECORD="$scratch/record" PATH="$scratch/bin:$PATH" \
         make -s -C "$scratch/tree" package >"$scratch/make.log" 2>&1 || fail "make package: $(cat "$scratch/make.log")"
     read -r seen dir args <"$scratch/record"
     [ "$seen" = "$expected" ] || fail "dpkg-buildpackage saw SOURCE_DATE_EPOCH $seen"
