@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <dirent.h>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,382 +19,281 @@ namespace quintor {
 
 namespace {
 
-// In the order a save puts them in place.
+// In the order a save puts them in place, and the names their new contents wait under.
 constexpr std::array<std::string_view, 2> tableFiles = {scoresFile, namesFile};
-using Pair = std::array<std::string, tableFiles.size()>;
+constexpr std::array<std::string_view, 2> newNames = {".scores.dat.quintor-new",
+                                                      ".names.dat.quintor-new"};
 
-// ".table.commit.quintor-XXXXXX": for each new file a line with its hidden name and inode, so
-// that a name which stands for another file by now is never taken for it.
-constexpr std::string_view recordStem = "table.commit";
-constexpr std::size_t recordLimit = 512;
-
-// Held for a whole read or save.  Where the file system has no locks at all, the table is
-// used without one rather than never saved.
-struct Lock {
-    Lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        std::chrono::microseconds pause{200}; // a save is usually over within milliseconds
-        while (dir.isOpen() && ::flock(dir.fd(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                held = true;
-                return;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return;
-            }
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::microseconds{20'000});
-        }
-        fd = dir.fd();
-        held = dir.isOpen();
-    }
-    ~Lock()
-    {
-        if (fd >= 0) {
-            ::flock(fd, LOCK_UN);
-        }
-    }
-
-    int fd = -1;
-    bool held = false;
+// What a table file holds or is to hold; no bytes where none stands or it cannot be read.
+struct TableFile {
+    std::optional<std::string> bytes;
+    std::optional<mode_t> mode;
 };
+using Pair = std::array<TableFile, tableFiles.size()>;
 
+// One file with one name, of the player or of root (the player's game run as root); not a
+// file of another user in a shared directory, nor a second name of a file elsewhere.
+bool isOwn(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+           (status.st_uid == ::geteuid() || status.st_uid == 0);
+}
+
+// A name that cannot be looked at (EIO) counts as one that stands and cannot be read.
 std::optional<struct stat> look(const ScoreDirectory& dir, std::string_view name)
 {
     struct stat status {};
-    if (::fstatat(dir.fd(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(dir.fd(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno == ENOENT) {
         return {};
     }
     return status;
 }
 
-// Reads to the end, or to just past `limit`; false on a read error.
-bool readInto(int fd, std::string& bytes, std::size_t limit)
+// Held for a whole read or save.  Any reader of a directory can flock the directory itself.
+class Lock {
+  public:
+    enum class State { held, busy, refused };
+    Lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
+        : fd_(::openat(dir.fd(), std::string(lockFile).c_str(),
+                       O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
+    {
+        struct stat status {};
+        if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !isOwn(status)) {
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        std::chrono::microseconds pause{200}; // a save is usually over within milliseconds
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                state_ = State::busy;
+                return;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds{20'000});
+        }
+        // Also where the file system has no locks: used without one rather than never saved.
+        state_ = State::held;
+    }
+    ~Lock() { fd_ < 0 || ::close(fd_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    [[nodiscard]] State state() const { return state_; }
+
+  private:
+    int fd_;
+    State state_ = State::refused;
+};
+
+// Up to just past `limit` bytes of the regular file `named` (as looked at, so that a FIFO,
+// whose waiting writer an open would release, is never opened, nor a link followed).
+std::optional<std::string> readFile(const ScoreDirectory& dir, std::string_view name,
+                                    const std::optional<struct stat>& named, std::size_t limit)
 {
+    const int fd = named && S_ISREG(named->st_mode)
+                       ? ::openat(dir.fd(), std::string(name).c_str(),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                       : -1;
+    std::string bytes;
     std::array<char, 4096> chunk{};
-    while (bytes.size() <= limit) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got == 0) {
-            return true;
-        }
-        if (got < 0 && errno != EINTR) {
-            return false;
-        }
+    ssize_t got = fd < 0 ? -1 : 1;
+    while (got != 0 && fd >= 0 && bytes.size() <= limit &&
+           ((got = ::read(fd, chunk.data(), chunk.size())) >= 0 || errno == EINTR)) {
         bytes.append(chunk.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     }
-    return true;
+    fd < 0 || ::close(fd);
+    return got < 0 ? std::nullopt : std::optional(std::move(bytes));
 }
 
-// Up to `limit` bytes of a regular file, and whether that is all of it; nothing when it is
-// absent, unreadable or no regular file (a link is never followed out of the directory).
-// The name is looked at first, so that a FIFO (whose waiting writer an open would release)
-// or a device is never opened, and what is opened must be the file looked at.
-struct Content {
-    std::string bytes;
-    bool whole = true;
-};
-std::optional<Content> readFile(const ScoreDirectory& dir, std::string_view name, std::size_t limit)
+// A file that ends before its fifth field (an empty one too) beside one that holds entries:
+// replaced, the damage would stay, entries standing beside blanks or the wrong players.
+bool cutBesideEntries(const Pair& files)
 {
-    const auto named = look(dir, name);
-    if (!named || !S_ISREG(named->st_mode)) {
+    const auto cut = [](const TableFile& file, const TableFile& other) {
+        return file.bytes && endsBeforeFifthField(*file.bytes) && other.bytes &&
+               !other.bytes->empty();
+    };
+    return cut(files[0], files[1]) || cut(files[1], files[0]);
+}
+
+// "quintor journal", each file's length (-1 where none stands) and mode, and an FNV-1a sum
+// of the bytes that follow.  A journal cut short, or with blocks a crash never wrote, fails.
+unsigned long long checksum(std::string_view body)
+{
+    std::uint64_t sum = 14695981039346656037ULL;
+    for (const unsigned char byte : body) {
+        sum = (sum ^ byte) * 1099511628211ULL;
+    }
+    return sum;
+}
+
+std::string journalText(const Pair& files)
+{
+    const auto size = [](const TableFile& file) {
+        return file.bytes ? static_cast<long>(file.bytes->size()) : -1L;
+    };
+    const std::string body = files[0].bytes.value_or("") + files[1].bytes.value_or("");
+    std::array<char, 100> head{};
+    std::snprintf(head.data(), head.size(), "quintor journal %ld %ld %o %o %llu\n", size(files[0]),
+                  size(files[1]), files[0].mode.value_or(0), files[1].mode.value_or(0),
+                  checksum(body));
+    return head.data() + body;
+}
+
+std::optional<Pair> parseJournal(const std::string& text)
+{
+    std::array<long, 2> sizes{};
+    std::array<unsigned, 2> modes{};
+    unsigned long long sum = 0;
+    int head = 0;
+    if (std::sscanf(text.c_str(), "quintor journal %ld %ld %o %o %llu\n%n", &sizes[0], &sizes[1],
+                    &modes[0], &modes[1], &sum, &head) != 5 ||
+        head == 0 || std::min(sizes[0], sizes[1]) < -1 ||
+        std::max(sizes[0], 0L) + std::max(sizes[1], 0L) + head != static_cast<long>(text.size()) ||
+        checksum(std::string_view(text).substr(static_cast<std::size_t>(head))) != sum) {
         return {};
     }
-    const int file = ::openat(dir.fd(), std::string(name).c_str(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat opened {};
-    Content content;
-    const bool read = file >= 0 && ::fstat(file, &opened) == 0 && opened.st_ino == named->st_ino &&
-                      opened.st_dev == named->st_dev && readInto(file, content.bytes, limit);
-    if (file >= 0) {
-        ::close(file);
-    }
-    if (!read) {
-        return {};
-    }
-    content.whole = content.bytes.size() <= limit;
-    content.bytes.resize(std::min(content.bytes.size(), limit));
-    return content;
-}
-
-std::vector<std::string> namesIn(const ScoreDirectory& dir)
-{
-    std::vector<std::string> found;
-    // A descriptor of its own: closedir closes the one it was given.
-    const int listing = ::openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR* const stream = listing >= 0 ? ::fdopendir(listing) : nullptr) {
-        while (const dirent* entry = ::readdir(stream)) {
-            found.emplace_back(entry->d_name);
+    Pair files;
+    for (std::size_t i = 0, at = static_cast<std::size_t>(head); i < files.size(); ++i) {
+        if (sizes[i] >= 0) {
+            files[i].bytes = text.substr(at, static_cast<std::size_t>(sizes[i]));
+            at += files[i].bytes->size();
         }
-        ::closedir(stream);
-    } else if (listing >= 0) {
-        ::close(listing);
+        files[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
     }
-    return found;
+    return cutBesideEntries(files) ? std::nullopt : std::optional(files);
 }
 
-// Made by the player or by root, not by another user of a shared directory.
-bool isTrusted(const struct stat& status)
-{
-    return status.st_uid == ::geteuid() || status.st_uid == 0;
-}
-
-// The only kind of file ever renamed over a table file: one that a save of the player's made
-// and recorded.  A second link would make it a file that lives elsewhere too.
-bool isRecordedFile(const std::optional<struct stat>& status, ino_t inode)
-{
-    return status && S_ISREG(status->st_mode) && status->st_nlink == 1 && isTrusted(*status) &&
-           status->st_ino == inode;
-}
-
-struct Record {
-    Pair temporaries;
-    std::array<ino_t, tableFiles.size()> inodes{};
+struct Journal {
+    bool stands = false;
+    bool own = false;
+    std::optional<Pair> files; // whole
 };
 
-std::string recordText(const Record& record)
+Journal readJournal(const ScoreDirectory& dir)
 {
-    std::string text;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        text += record.temporaries[i] + ' ' + std::to_string(record.inodes[i]) + '\n';
-    }
-    return text;
+    const auto status = look(dir, journalFile);
+    const auto text = status && isOwn(*status)
+                          ? readFile(dir, journalFile, status, 3 * tableFileLimit)
+                          : std::nullopt;
+    return {status.has_value(), text.has_value(), text ? parseJournal(*text) : std::nullopt};
 }
 
-// Nothing unless the text is exactly what a save writes: a record cut short by a crash while
-// it was written never names a pair.
-std::optional<Record> parseRecord(std::string_view text)
+// Each new file whole under a name of its own, then renamed over the old one.
+bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 {
-    Record record;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        const std::size_t blank = text.find(' ');
-        const std::size_t end = text.find('\n');
-        if (blank >= end || end == std::string_view::npos) {
-            return {};
-        }
-        record.temporaries[i] = std::string(text.substr(0, blank));
-        const char* const last = text.data() + end;
-        if (std::from_chars(text.data() + blank + 1, last, record.inodes[i]).ptr != last ||
-            !isHiddenName(record.temporaries[i], tableFiles[i])) {
-            return {};
-        }
-        text.remove_prefix(end + 1);
-    }
-    return text.empty() ? std::optional(record) : std::nullopt;
-}
-
-// Where each table file is to be read from, and what settling the directory has to do.  The
-// reader and the settling go by this one answer, so a reader who may not settle still sees
-// the pair that settling puts in place.
-struct Sources {
-    Pair readFrom{std::string(scoresFile), std::string(namesFile)};
-    std::array<bool, tableFiles.size()> toRename{}; // readFrom[i] waits to replace its file
-    std::vector<std::string> leftovers;             // the player's hidden names, records too
-};
-
-// A recorded save is finished when each new file waits under its hidden name or is in place
-// already, and one still waits; anything else was undone or is done.
-bool finishes(const ScoreDirectory& dir, const Record& record, Sources& sources)
-{
-    Sources taken = sources;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        if (isRecordedFile(look(dir, record.temporaries[i]), record.inodes[i])) {
-            taken.readFrom[i] = record.temporaries[i];
-            taken.toRename[i] = true;
-        } else if (!isRecordedFile(look(dir, tableFiles[i]), record.inodes[i])) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].bytes && !(writer.write(dir, newNames[i], *files[i].bytes, files[i].mode) &&
+                                writer.replace(dir, newNames[i], tableFiles[i]))) {
             return false;
         }
     }
-    std::erase_if(taken.leftovers, [&](const std::string& name) {
-        return std::ranges::find(record.temporaries, name) != record.temporaries.end();
-    });
-    const bool waits = std::ranges::any_of(taken.toRename, std::identity{});
-    if (waits) {
-        sources = std::move(taken);
-    }
-    return waits;
-}
-
-Sources sourcesOf(const ScoreDirectory& dir)
-{
-    Sources sources;
-    std::vector<Record> records;
-    for (std::string& name : namesIn(dir)) {
-        const bool isRecord = isHiddenName(name, recordStem);
-        if (!isRecord && !isHiddenName(name, scoresFile) && !isHiddenName(name, namesFile)) {
-            continue;
-        }
-        const auto status = look(dir, name);
-        if (!status || !isTrusted(*status)) {
-            continue;
-        }
-        const auto content = isRecord && isRecordedFile(status, status->st_ino)
-                                 ? readFile(dir, name, recordLimit)
-                                 : std::nullopt;
-        if (auto record = content && content->whole ? parseRecord(content->bytes) : std::nullopt) {
-            records.push_back(std::move(*record));
-        }
-        sources.leftovers.push_back(std::move(name));
-    }
-    // Every save settles before it records, so at most one record is still to be finished.
-    (void)std::ranges::any_of(records,
-                              [&](const Record& record) { return finishes(dir, record, sources); });
-    return sources;
-}
-
-// Under the lock.  False when a recorded save cannot be finished: its pair is the table then,
-// and nothing may replace it.
-bool settle(const ScoreDirectory& dir, FileWriter& writer, const Sources& sources)
-{
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        if (sources.toRename[i] && !writer.replace(dir, sources.readFrom[i], tableFiles[i])) {
-            return false;
-        }
-    }
-    if (std::ranges::any_of(sources.toRename, std::identity{})) {
-        writer.sync(dir);
-    }
-    for (const std::string& name : sources.leftovers) {
-        writer.remove(dir, name);
-    }
+    // On disk before the journal goes, or a power cut could undo one rename.
+    writer.sync(dir);
     return true;
 }
 
-struct StoredPair {
-    Pair bytes;
-    std::array<bool, tableFiles.size()> read{}; // there and read whole
-    // The permission bits of each table file where one stands: a player who made the table
-    // private keeps it so after the next game.
-    std::array<std::optional<mode_t>, tableFiles.size()> modes{};
-    bool replaceable = true;
+// Under the lock.  False while a journal stays: another user's, or one whose files could not
+// be put in place (its pair is the table then).  A torn one goes: no rename began before it.
+bool settle(const ScoreDirectory& dir, FileWriter& writer, const Journal& journal)
+{
+    return !journal.stands ||
+           (journal.own && (!journal.files || putInPlace(dir, writer, *journal.files)) &&
+            writer.remove(dir, journalFile));
+}
+
+struct Stored {
+    Pair files;
+    bool whole = true;       // each file that stands was read whole, and none is cut
+    bool replaceable = true; // and each may be replaced, in a settled directory
 };
 
-// Where nothing stands, or a whole file the player may write.  A file without any write bit
-// was frozen on purpose, and stays so also for root.
-bool mayReplace(const ScoreDirectory& dir, std::string_view name,
-                const std::optional<struct stat>& status, bool readWhole)
+// A file without any write bit was frozen on purpose, and stays so also for root.  In a
+// sticky directory of someone else, only the player's own files can be renamed over.
+bool mayReplace(const ScoreDirectory& dir, std::string_view name, const struct stat& status,
+                bool sticky)
 {
-    if (!readWhole) {
-        return !status;
-    }
-    return status && (status->st_mode & 0222) != 0 &&
+    return (status.st_mode & 0222) != 0 && (!sticky || status.st_uid == ::geteuid()) &&
            ::faccessat(dir.fd(), std::string(name).c_str(), W_OK,
                        AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-StoredPair readPair(const ScoreDirectory& dir, const Sources& sources)
+Stored readPair(const ScoreDirectory& dir)
 {
-    StoredPair pair;
+    Stored stored;
+    struct stat folder {};
+    const bool sticky = ::fstat(dir.fd(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+                        folder.st_uid != ::geteuid() && ::geteuid() != 0;
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        auto content = readFile(dir, sources.readFrom[i], tableFileLimit);
-        pair.read[i] = content && (content->whole || fieldsEnd(content->bytes));
-        if (pair.read[i]) {
-            pair.bytes[i] = std::move(content->bytes);
-        }
         const auto status = look(dir, tableFiles[i]);
-        if (status) {
-            pair.modes[i] = status->st_mode & 0777;
+        auto bytes = readFile(dir, tableFiles[i], status, tableFileLimit);
+        const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
+        if (read) {
+            bytes->resize(std::min(bytes->size(), tableFileLimit));
+            stored.files[i] = {std::move(bytes), status->st_mode & 0777};
+        } else if (status) {
+            stored.files[i].mode = status->st_mode & 0777;
         }
-        pair.replaceable = pair.replaceable && mayReplace(dir, tableFiles[i], status, pair.read[i]);
+        stored.whole = stored.whole && (read || !status);
+        stored.replaceable = stored.replaceable &&
+                             (read ? mayReplace(dir, tableFiles[i], *status, sticky) : !status);
     }
-    // Replacing a pair in which one file ends before its fifth field (a 0-byte file too) while
-    // the other holds entries would make the damage permanent: the entries of the whole file
-    // would stand beside blanks or the wrong players.
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        if (pair.read[i] && endsBeforeFifthField(pair.bytes[i]) && !pair.bytes[1 - i].empty()) {
-            pair.replaceable = false;
-        }
-    }
-    return pair;
+    stored.whole = stored.whole && !cutBesideEntries(stored.files);
+    stored.replaceable = stored.replaceable && stored.whole;
+    return stored;
 }
 
 // Settled and read under the lock where it is held; without it, read as the next settling
 // will leave it, and not to be replaced.
-StoredPair settledPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
+Stored storedPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
-    const Sources sources = sourcesOf(dir);
-    if (locked && settle(dir, writer, sources)) {
-        return readPair(dir, Sources{});
+    const Journal journal = readJournal(dir);
+    const bool settled = locked && settle(dir, writer, journal);
+    if (!settled && journal.own && journal.files) {
+        return {*journal.files, true, false};
     }
-    StoredPair pair = readPair(dir, sources);
-    pair.replaceable = false;
-    return pair;
+    Stored stored = readPair(dir);
+    stored.replaceable = stored.replaceable && settled;
+    // Unlocked, a save may have begun meanwhile: its journal stands until both files are in.
+    const Journal after = locked ? Journal{} : readJournal(dir);
+    return after.own && after.files ? Stored{*after.files, true, false} : stored;
 }
 
-void removeAll(FileWriter& writer, const ScoreDirectory& dir, const std::vector<std::string>& names)
+StoredPlaces placesOf(const Pair& files)
 {
-    for (const std::string& name : names) {
-        writer.remove(dir, name);
-    }
+    return readPlaces(files[0].bytes.value_or(""), files[1].bytes.value_or(""));
 }
 
-// Replaces both files by `texts` in a settled directory, under the lock, each new one with the
-// mode of the old one (`stored`).  Either both are replaced, or (on false) both old files stay
-// as they were; a crash at any moment leaves the old pair or the recorded new one.
-bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& texts,
-            const StoredPair& stored)
+// Once the journal is on disk the save stands: a file not put in place now is put there by
+// whoever locks next, and every read until then takes the journal's pair.
+bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 {
-    std::vector<std::string> made;
-    Record record;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        auto written = writer.writeTemporary(dir, tableFiles[i], texts[i], stored.modes[i]);
-        const auto status = written ? look(dir, *written) : std::nullopt;
-        if (!status) {
-            removeAll(writer, dir, made);
-            return false;
-        }
-        made.push_back(*written);
-        record.temporaries[i] = *written;
-        record.inodes[i] = status->st_ino;
-    }
-    // The record only ever finishes a save.  Should the second rename fail, the old scores
-    // file, kept under a second name, is put back instead, so that the failure told is true.
-    const Previous previous = writer.keep(dir, scoresFile);
-    if (previous.keptAs) {
-        made.push_back(*previous.keptAs);
-    }
-    const auto recorded = previous.existed && !previous.keptAs
-                              ? std::nullopt
-                              : writer.writeTemporary(dir, recordStem, recordText(record), {});
-    if (!recorded) {
-        removeAll(writer, dir, made);
+    // As private as the table, and readable by whoever may read it without being able to lock.
+    if (!writer.write(dir, journalFile, journalText(files), files[0].mode)) {
         return false;
     }
-    made.push_back(*recorded);
-    // On disk before either file is replaced, so that after a power cut a replaced file never
-    // stands without the record that lets the other one follow.
     writer.sync(dir);
-    if (!writer.replace(dir, record.temporaries[0], scoresFile)) {
-        removeAll(writer, dir, made);
-        return false;
-    }
-    if (!writer.replace(dir, record.temporaries[1], namesFile)) {
-        const bool putBack = previous.keptAs ? writer.replace(dir, *previous.keptAs, scoresFile)
-                                             : (writer.remove(dir, scoresFile), true);
-        if (putBack) { // or else the record stays, and the next settling finishes the save
-            writer.sync(dir);
-            removeAll(writer, dir, made);
-        }
-        return false;
-    }
-    // In place whether or not the directory reaches the disk this instant, so a failing sync
-    // is not reported as a failed save.
-    writer.sync(dir);
-    writer.remove(dir, *recorded);
-    if (previous.keptAs) {
-        writer.remove(dir, *previous.keptAs);
+    if (putInPlace(dir, writer, files)) {
+        (void)writer.remove(dir, journalFile);
     }
     return true;
 }
 
+bool held(const Lock& lock)
+{
+    return lock.state() == Lock::State::held;
+}
+
 } // namespace
 
-StoredPlaces readTable(const ScoreDirectory& dir, FileWriter& writer,
-                       std::chrono::milliseconds patience)
+std::optional<StoredPlaces> readTable(const ScoreDirectory& dir, FileWriter& writer,
+                                      std::chrono::milliseconds patience)
 {
     const Lock lock(dir, patience);
-    const StoredPair pair = settledPair(dir, writer, lock.held);
-    return readPlaces(pair.bytes[0], pair.bytes[1]);
+    if (lock.state() == Lock::State::busy) {
+        return {};
+    }
+    return placesOf(storedPair(dir, writer, held(lock)).files);
 }
 
 Rewritten rewriteTable(const ScoreDirectory& dir,
@@ -402,22 +301,35 @@ Rewritten rewriteTable(const ScoreDirectory& dir,
                        FileWriter& writer, std::chrono::milliseconds patience)
 {
     const Lock lock(dir, patience);
-    const StoredPair stored = settledPair(dir, writer, lock.held);
-    HighScoreTable table = change(withStored({}, readPlaces(stored.bytes[0], stored.bytes[1])));
-    const bool saved = stored.replaceable && dir.isOpen() &&
-                       commit(dir, writer, {scoresText(table), namesText(table)}, stored);
-    return {std::move(table), saved, dir.isOpen() && !lock.held};
+    if (lock.state() == Lock::State::busy) {
+        return {{}, false, true};
+    }
+    const Stored stored = storedPair(dir, writer, held(lock));
+    HighScoreTable table = change(withStored({}, placesOf(stored.files)));
+    const bool saved =
+        stored.replaceable && commit(dir, writer,
+                                     {TableFile{scoresText(table), stored.files[0].mode},
+                                      TableFile{namesText(table), stored.files[1].mode}});
+    return {std::move(table), saved, false};
 }
 
-bool carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
+Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
 {
     const Lock lock(into, lockPatience);
-    const StoredPair there = settledPair(into, writer, lock.held);
+    const Stored there = storedPair(into, writer, held(lock));
     const Lock fromLock(from, lockPatience);
-    const StoredPair old = settledPair(from, writer, false);
-    const bool noTableYet = !there.modes[0] && (!there.modes[1] || there.bytes[1] == old.bytes[1]);
-    return lock.held && noTableYet && old.read[0] && old.read[1] &&
-           commit(into, writer, old.bytes, there);
+    const Stored old = storedPair(from, writer, held(fromLock));
+    const auto same = [&](std::size_t i) {
+        return !there.files[i].mode || there.files[i].bytes == old.files[i].bytes;
+    };
+    if ((there.files[0].mode && there.files[1].mode) || !same(0) || !same(1) ||
+        (!old.files[0].mode && !old.files[1].mode)) {
+        return Carried::nothing;
+    }
+    if (!old.whole) {
+        return Carried::refused;
+    }
+    return there.replaceable && commit(into, writer, old.files) ? Carried::done : Carried::failed;
 }
 
 HighScores::HighScores(ScoreDirectory directory, FileWriter& writer,
@@ -428,7 +340,15 @@ HighScores::HighScores(ScoreDirectory directory, FileWriter& writer,
 
 void HighScores::loadTable()
 {
-    table_ = withStored(std::move(table_), readTable(directory_, writer_, patience_));
+    // Never one read without the lock while another copy saves, once there is one read under
+    // it: between its renames, a save's journal is all that tells the pair.
+    if (const auto places = readTable(directory_, writer_, patience_)) {
+        stored_ = *places;
+        readOnce_ = true;
+    } else {
+        stored_ = readOnce_ ? stored_ : placesOf(storedPair(directory_, writer_, false).files);
+    }
+    table_ = withStored(std::move(table_), stored_);
 }
 
 bool HighScores::updateTable(int total, const std::optional<std::string>& name)
@@ -437,36 +357,38 @@ bool HighScores::updateTable(int total, const std::optional<std::string>& name)
     return saveWaiting(patience_);
 }
 
+// As the files will hold it, so that the panel shows what the next reading gives.
+HighScoreTable HighScores::withWaiting(HighScoreTable stored) const
+{
+    for (const TableEntry& game : waiting_) {
+        stored = enterGame(std::move(stored), game.score.value_or(0), game.name);
+    }
+    return asWritten(std::move(stored));
+}
+
 bool HighScores::saveWaiting(std::chrono::milliseconds patience)
 {
-    // The table keeps what the files will hold, so that what the panel shows now is what the
-    // next reading of the files gives.
     Rewritten rewritten = rewriteTable(
         directory_,
         [this](HighScoreTable stored) {
-            for (const TableEntry& game : waiting_) {
-                stored = enterGame(std::move(stored), game.score.value_or(0), game.name);
-            }
-            return asWritten(std::move(stored));
+            std::copy_n(stored.begin(), storedPlaces, stored_.begin());
+            readOnce_ = true;
+            return withWaiting(std::move(stored));
         },
         writer_, patience);
-    table_ = std::move(rewritten.table);
-    if (!rewritten.busy) {
-        waiting_.clear();
+    if (rewritten.busy) {
+        stored_ = readOnce_ ? stored_ : placesOf(storedPair(directory_, writer_, false).files);
+        table_ = withWaiting(withStored({}, stored_));
+        return false;
     }
+    table_ = std::move(rewritten.table);
+    waiting_.clear();
     return rewritten.saved;
 }
 
 TablePlaces HighScores::places() const
 {
-    TablePlaces shown;
-    std::transform(table_.begin(), table_.begin() + storedPlaces, shown.scores.begin(),
-                   [](const TableEntry& entry) {
-                       return entry.score ? std::to_string(*entry.score) : std::string{};
-                   });
-    std::transform(table_.begin(), table_.begin() + storedPlaces, shown.names.begin(),
-                   [](const TableEntry& entry) { return entry.name.value_or(std::string{}); });
-    return shown;
+    return shownPlaces(table_);
 }
 
 } // namespace quintor

@@ -198,4 +198,16 @@ StoredPlaces readPlaces(std::string_view scores, std::string_view names)
     return places;
 }
 
+TablePlaces shownPlaces(const HighScoreTable& table)
+{
+    TablePlaces shown;
+    std::transform(table.begin(), table.begin() + storedPlaces, shown.scores.begin(),
+                   [](const TableEntry& entry) {
+                       return entry.score ? std::to_string(*entry.score) : std::string{};
+                   });
+    std::transform(table.begin(), table.begin() + storedPlaces, shown.names.begin(),
+                   [](const TableEntry& entry) { return entry.name.value_or(std::string{}); });
+    return shown;
+}
+
 } // namespace quintor

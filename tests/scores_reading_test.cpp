@@ -118,15 +118,16 @@ TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
     ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
     put(dir / "names.dat", "\"Ann\"\r\n");
     FileWriter writer;
-    const StoredPlaces places = readTable(ScoreDirectory(dir), writer);
-    EXPECT_EQ(places[0].score, std::nullopt);
-    EXPECT_EQ(places[0].name, "Ann");
+    const auto places = readTable(ScoreDirectory(dir), writer);
+    ASSERT_TRUE(places.has_value());
+    EXPECT_EQ((*places)[0].score, std::nullopt);
+    EXPECT_EQ((*places)[0].name, "Ann");
 }
 
 TEST_F(BadFilesTest, aMissingDirectoryReadsAsAnEmptyTable)
 {
     FileWriter writer;
-    EXPECT_EQ(readTable(ScoreDirectory(dir / "gone"), writer), StoredPlaces{});
+    EXPECT_EQ(readTable(ScoreDirectory(dir / "gone"), writer), std::optional(StoredPlaces{}));
 }
 
 } // namespace

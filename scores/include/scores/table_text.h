@@ -57,6 +57,9 @@ struct Field {
 [[nodiscard]] std::string scoresText(const HighScoreTable& table);
 [[nodiscard]] std::string namesText(const HighScoreTable& table);
 
+// Places 1 to 5 as the panel shows them: a score as its digits, an empty value as empty text.
+[[nodiscard]] TablePlaces shownPlaces(const HighScoreTable& table);
+
 // Places 1 to 5 from the contents of the two files, in the order they stand there.
 [[nodiscard]] StoredPlaces readPlaces(std::string_view scores, std::string_view names);
 
