@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -141,6 +142,51 @@ TEST_F(WaitingTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
     EXPECT_FALSE(table->saveWaiting());
     EXPECT_FALSE(table->waiting());
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
+}
+
+// The real writer, except that it dawdles before the second rename, as a save on a slow or
+// loaded disk does.
+class SlowWriter : public FileWriter {
+  public:
+    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    {
+        if (to == "names.dat") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        return FileWriter::replace(dir, from, to);
+    }
+};
+
+TEST_F(TogetherTest, aReadWhileAnotherCopySavesSlowlyNeverShowsAMixedPair)
+{
+    putOldTable(dir);
+    HighScores panel(dir); // waits as long as the game does
+    panel.loadTable();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SlowWriter writer;
+        HighScores saving(dir, writer);
+        ::_exit(saving.updateTable(95, "N") ? 0 : 1);
+    }
+    // Until the first rename, then in the middle of the slow one.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (contents(dir / "scores.dat") == oldScores &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    panel.loadTable();
+    EXPECT_EQ(panel.places(), testing::oldPlaces);
+    // One that never read under the lock takes the journal, which stands until both are in.
+    HighScores fresh(dir);
+    fresh.loadTable();
+    EXPECT_EQ(fresh.places(), testing::newPlaces);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    panel.loadTable();
+    EXPECT_EQ(panel.places(), testing::newPlaces);
 }
 
 TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOfThePlayers)
