@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <sys/types.h>
+#include <unistd.h>
+#include <utility>
 
 namespace quintor {
 
@@ -13,11 +17,14 @@ namespace quintor {
 class ScoreDirectory {
   public:
     // Not explicit: wherever a table wants its directory, a path will do.
-    ScoreDirectory(const std::filesystem::path& path);
+    ScoreDirectory(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
     // The directory the game was started in, also when it has been deleted since.
-    [[nodiscard]] static ScoreDirectory working();
-    ~ScoreDirectory();
-    ScoreDirectory(ScoreDirectory&& other) noexcept;
+    [[nodiscard]] static ScoreDirectory working() { return {"."}; }
+    ~ScoreDirectory() { fd_ < 0 || ::close(fd_); }
+    ScoreDirectory(ScoreDirectory&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     ScoreDirectory& operator=(ScoreDirectory&&) = delete;
 
     [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
@@ -34,17 +41,21 @@ class FileWriter {
     virtual ~FileWriter() = default;
     [[nodiscard]] static FileWriter& standard();
 
-    // A new file holding `bytes`, synced, with `mode` where the file system keeps modes (the
-    // umask's where none is given).  False leaves no file of that name.
+    // A new file holding `bytes`, synced, with `mode` where given and kept (FAT keeps none).
     [[nodiscard]] virtual bool write(const ScoreDirectory& dir, std::string_view name,
                                      std::string_view bytes, std::optional<mode_t> mode);
-    // Atomically puts `from` in the place of `to`; a link under `to` is replaced.
     [[nodiscard]] virtual bool replace(const ScoreDirectory& dir, std::string_view from,
-                                       std::string_view to);
-    // True when nothing stands under `name` any more.
-    [[nodiscard]] virtual bool remove(const ScoreDirectory& dir, std::string_view name);
-    virtual void sync(const ScoreDirectory& dir);
-    [[nodiscard]] virtual bool syncFile(int fd);
+                                       std::string_view to)
+    {
+        return ::renameat(dir.fd(), std::string(from).c_str(), dir.fd(), std::string(to).c_str()) ==
+               0;
+    }
+    [[nodiscard]] virtual bool remove(const ScoreDirectory& dir, std::string_view name)
+    {
+        return ::unlinkat(dir.fd(), std::string(name).c_str(), 0) == 0 || errno == ENOENT;
+    }
+    virtual void sync(const ScoreDirectory& dir) { ::fsync(dir.fd()); }
+    [[nodiscard]] virtual bool syncFile(int fd) { return ::fsync(fd) == 0; }
 };
 
 } // namespace quintor
