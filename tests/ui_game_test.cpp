@@ -132,6 +132,18 @@ TEST_F(WholeGameTest, quitWaitsForTheTableWithTheWindowAnsweringAndThenThanks)
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(WholeGameTest, theSessionsEndSavesAGameWaitingForTheTableAsQuitDoes)
+{
+    confirmPlayOptions();
+    OtherCopy other(dir);
+    const int total = playWholeGame();
+    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    window->commitData();
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+    EXPECT_TRUE(messages.empty());
+}
+
 // A finished game waits for the table when the game is told to end by a signal.
 class EndingTest : public WholeGameTest, public ::testing::WithParamInterface<int> {};
 
