@@ -52,9 +52,11 @@ TEST_F(FileSystemTest, everyGameIsSavedWhereFilesHaveNoModesAndNoHardLinks)
 {
     for (const int total : {30, 20, 10}) {
         SCOPED_TRACE(total);
-        EXPECT_EQ(run({"env", "LD_PRELOAD=" QUINTOR_FAT_SHIM, QUINTOR_SCORES_SAVER, dir,
-                       std::to_string(total), "P" + std::to_string(total)}),
-                  0);
+        // In a sanitized build the sanitizer's own library must come first, and does not here.
+        EXPECT_EQ(
+            run({"env", "LD_PRELOAD=" QUINTOR_FAT_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0",
+                 QUINTOR_SCORES_SAVER, dir, std::to_string(total), "P" + std::to_string(total)}),
+            0);
     }
     const TablePlaces shown = shownFrom(dir);
     EXPECT_EQ(shown.scores, (std::array<std::string, 5>{"30", "20", "10", "0", "0"}));
