@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
 
-#include "scores/table_text.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,77 +13,90 @@ namespace quintor {
 
 namespace {
 
+// Beside the two files: the player's own lock file, flocked around every read and save, and a
+// save's journal of both new files.  Once the journal is on disk the new pair is the table:
+// the save, or whoever locks next after a crash, puts both files in place from it.
+constexpr const char* lockFile = ".quintor.lock";
+constexpr const char* journalFile = ".quintor.journal";
 // In the order a save puts them in place, and the names their new contents wait under.
-constexpr std::array<std::string_view, 2> tableFiles = {scoresFile, namesFile};
-constexpr std::array<std::string_view, 2> newNames = {".scores.dat.quintor-new",
-                                                      ".names.dat.quintor-new"};
+constexpr std::array tableFiles = {"scores.dat", "names.dat"};
+constexpr std::array newNames = {".scores.dat.quintor-new", ".names.dat.quintor-new"};
+// A file whose five fields do not end within this cannot be read whole, and is not replaced.
+constexpr std::size_t tableFileLimit = std::size_t{1} << 20;
 
 // What a table file holds or is to hold: no bytes where none stands or it cannot be read.
 struct TableFile {
     std::optional<std::string> bytes;
-    std::optional<mode_t> mode;
+    std::optional<mode_t> mode; // where one stands
 };
 using Pair = std::array<TableFile, 2>;
 
 // A name that cannot be looked at (EIO) counts as one that stands and cannot be read.
-std::optional<struct stat> look(int dir, std::string_view name)
+std::optional<struct stat> look(int dir, const char* name)
 {
     struct stat status {};
-    const int looked = ::fstatat(dir, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW);
-    return looked != 0 && errno == ENOENT ? std::nullopt : std::optional(status);
+    if (::fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+        return {};
+    }
+    return status;
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
-bool isOwn(const std::optional<struct stat>& status)
+bool isOwn(const struct stat& status)
 {
-    return status && S_ISREG(status->st_mode) && status->st_nlink == 1 &&
-           (status->st_uid == ::geteuid() || status->st_uid == 0);
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+           (status.st_uid == ::geteuid() || status.st_uid == 0);
 }
 
 enum class Locked { held, busy, refused };
 
-// Held for a whole read or save: a file of the player's own, since any reader of a directory
-// can flock the directory itself.  Without locks on the file system, used without one.
+// Held for a whole read or save.  A file of the player's own, since any reader of a directory
+// can flock the directory itself.
 struct Lock {
     Lock(int dir, std::chrono::milliseconds patience)
-        : fd(::openat(dir, std::string(lockFile).c_str(),
-                      O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
+        : file(::openat(dir, lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                        0600))
     {
         struct stat status {};
+        if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !isOwn(status)) {
+            return;
+        }
         const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (fd >= 0 && ::fstat(fd, &status) == 0 && isOwn(status) && state == Locked::refused &&
-               ::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
-            state = std::chrono::steady_clock::now() >= deadline ? Locked::busy : state;
+        while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                state = Locked::busy;
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        state = state == Locked::refused && fd >= 0 && isOwn(status) ? Locked::held : state;
+        // Also where the file system has no locks at all: then nobody can hold one.
+        state = Locked::held;
     }
-    ~Lock() { fd < 0 || ::close(fd); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
 
-    int fd;
+    Descriptor file;
     Locked state = Locked::refused;
 };
 
-// Up to just past `limit` bytes of the regular file `named` is, as looked at: a FIFO, whose
-// waiting writer an open would release, is never opened, nor a link followed.
-std::optional<std::string> readFile(int dir, std::string_view name,
-                                    const std::optional<struct stat>& named, std::size_t limit)
+// Up to one byte past `limit` of `name`, if `status` saw a regular file: a FIFO, whose waiting
+// writer an open would release, is never opened, nor a link followed.
+std::optional<std::string> readFile(int dir, const char* name,
+                                    const std::optional<struct stat>& status, std::size_t limit)
 {
-    const int fd = named && S_ISREG(named->st_mode)
-                       ? ::openat(dir, std::string(name).c_str(),
-                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                       : -1;
-    std::string bytes;
-    std::array<char, 4096> chunk{};
-    ssize_t got = fd < 0 ? -1 : 1;
-    while (fd >= 0 && got != 0 && bytes.size() <= limit &&
-           ((got = ::read(fd, chunk.data(), chunk.size())) >= 0 || errno == EINTR)) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    const Descriptor file(status && S_ISREG(status->st_mode)
+                              ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                              : -1);
+    struct stat opened {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0) {
+        return {};
     }
-    fd < 0 || ::close(fd);
-    return got < 0 ? std::nullopt : std::optional(std::move(bytes));
+    // A table file is replaced whole, never written in place: one read gets all of it.
+    std::string bytes(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1, '\0');
+    const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
+    if (got < 0) {
+        return {};
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
 }
 
 // Replaced, a file that ends before its fifth field (an empty one too) beside one holding
@@ -99,8 +110,7 @@ bool cutBesideEntries(const Pair& files)
     return cut(files[0], files[1]) || cut(files[1], files[0]);
 }
 
-// "quintor journal", each file's length (-1 where none stands) and mode, and an FNV-1a sum of
-// the bytes after the line.  One cut short, or holding blocks a crash never wrote, fails it.
+// FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.
 unsigned long long checksum(std::string_view bytes)
 {
     std::uint64_t sum = 14695981039346656037ULL;
@@ -110,6 +120,8 @@ unsigned long long checksum(std::string_view bytes)
     return sum;
 }
 
+// "quintor journal", each file's length (-1 where none stands) and mode, and the checksum of
+// what follows the line: the bytes of both files.
 std::string journalText(const Pair& files)
 {
     const auto size = [](const TableFile& file) {
@@ -128,37 +140,30 @@ std::optional<Pair> parseJournal(const std::string& text)
     std::array<long, 2> sizes{};
     std::array<unsigned, 2> modes{};
     unsigned long long sum = 0;
-    int at = 0;
+    int head = 0;
     if (std::sscanf(text.c_str(), "quintor journal %ld %ld %o %o %llu\n%n", &sizes[0], &sizes[1],
-                    &modes[0], &modes[1], &sum, &at) != 5 ||
-        at == 0 || std::min(sizes[0], sizes[1]) < -1 ||
-        std::max(sizes[0], 0L) + std::max(sizes[1], 0L) + at != static_cast<long>(text.size()) ||
-        checksum(std::string_view(text).substr(static_cast<std::size_t>(at))) != sum) {
+                    &modes[0], &modes[1], &sum, &head) != 5 ||
+        head == 0 || checksum(std::string_view(text).substr(head)) != sum) {
         return {};
     }
     Pair files;
-    for (std::size_t i = 0; i < files.size(); at += static_cast<int>(std::max(sizes[i++], 0L))) {
-        if (sizes[i] >= 0) {
-            files[i].bytes =
-                text.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(sizes[i]));
+    std::size_t at = static_cast<std::size_t>(head);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (sizes[i] < -1 || sizes[i] > static_cast<long>(text.size() - at)) {
+            return {};
         }
-        files[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
+        if (sizes[i] >= 0) {
+            files[i].bytes = text.substr(at, static_cast<std::size_t>(sizes[i]));
+            at += files[i].bytes->size();
+        }
+        if (modes[i] != 0) {
+            files[i].mode = modes[i];
+        }
     }
-    return cutBesideEntries(files) ? std::nullopt : std::optional(files);
-}
-
-struct Journal {
-    bool stands = false;
-    bool own = false;
-    std::optional<Pair> files; // where it is whole
-};
-
-Journal readJournal(int dir)
-{
-    const auto status = look(dir, journalFile);
-    const auto text =
-        isOwn(status) ? readFile(dir, journalFile, status, 3 * tableFileLimit) : std::nullopt;
-    return {status.has_value(), text.has_value(), text ? parseJournal(*text) : std::nullopt};
+    if (at != text.size() || cutBesideEntries(files)) {
+        return {};
+    }
+    return files;
 }
 
 // Each new file whole under a name of its own, then renamed over the old one.
@@ -170,57 +175,66 @@ bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const Pair& files
             return false;
         }
     }
-    writer.sync(dir); // before the journal goes, or a power cut could undo a rename
+    writer.sync(dir.fd()); // before the journal goes, or a power cut could undo a rename
     return true;
 }
 
 struct Stored {
     Pair files;
-    bool whole = true;       // each file that stands read whole, and none cut
-    bool replaceable = true; // and each may be replaced, in a settled directory
+    bool whole = true;       // each file that stands read whole, and none cut beside entries
+    bool replaceable = true; // and each may be replaced
 };
+
+// Only a file of the player's own is replaced, and only while its owner may write it: another
+// user's could not be made theirs again (in a sticky directory not even renamed over), and a
+// file without its write bit was frozen on purpose, also against root.
+bool mayReplace(const struct stat& status)
+{
+    return status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) != 0;
+}
 
 Stored readPair(int dir)
 {
     Stored stored;
-    // In a sticky directory of someone else, only the player's own files can be renamed over.
-    struct stat folder {};
-    const bool sticky = ::fstat(dir, &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
-                        folder.st_uid != ::geteuid() && ::geteuid() != 0;
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         const auto status = look(dir, tableFiles[i]);
+        if (!status) {
+            continue;
+        }
         auto bytes = readFile(dir, tableFiles[i], status, tableFileLimit);
         const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
-        stored.files[i] = {read ? std::move(bytes) : std::nullopt,
-                           status ? std::optional<mode_t>(status->st_mode & 0777) : std::nullopt};
-        // A file without any write bit was frozen on purpose, and stays so also for root.
-        stored.replaceable = stored.replaceable &&
-                             (!status || (read && (status->st_mode & 0222) != 0 &&
-                                          (!sticky || status->st_uid == ::geteuid()) &&
-                                          ::faccessat(dir, std::string(tableFiles[i]).c_str(), W_OK,
-                                                      AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0));
-        stored.whole = stored.whole && (read || !status);
+        stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
+        stored.whole = stored.whole && read;
+        stored.replaceable = stored.replaceable && mayReplace(*status);
     }
     stored.whole = stored.whole && !cutBesideEntries(stored.files);
     stored.replaceable = stored.replaceable && stored.whole;
     return stored;
 }
 
-// Settled first where `locked`: a whole journal of the player's is put in place, a torn one
-// removed (no rename begins before it is whole).  Where one stays, its pair is the table.
+// The pair, settled first where `locked`: a whole journal of the player's own is put in place,
+// a torn one removed (no rename begins before it is whole).  While a journal stands, a whole
+// one is the table, and nothing is replaced.
 Stored storedPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
-    const Journal journal = readJournal(dir.fd());
-    const bool settled =
-        locked && (!journal.stands ||
-                   (journal.own && (!journal.files || putInPlace(dir, writer, *journal.files)) &&
-                    writer.remove(dir, journalFile)));
-    Stored stored =
-        journal.files && !settled ? Stored{*journal.files, true, false} : readPair(dir.fd());
-    stored.replaceable = stored.replaceable && settled;
-    // Unlocked, a save may have begun meanwhile: its journal stands until both files are in.
-    const Journal later = locked || journal.files ? Journal{} : readJournal(dir.fd());
-    return later.files ? Stored{*later.files, true, false} : stored;
+    const auto status = look(dir.fd(), journalFile);
+    if (!status) {
+        return readPair(dir.fd());
+    }
+    // Another user's is neither trusted nor removed.
+    const auto text =
+        isOwn(*status) ? readFile(dir.fd(), journalFile, status, 3 * tableFileLimit) : std::nullopt;
+    const auto journal = text ? parseJournal(*text) : std::nullopt;
+    if (locked && text && (!journal || putInPlace(dir, writer, *journal)) &&
+        writer.remove(dir, journalFile)) {
+        return readPair(dir.fd());
+    }
+    if (journal) {
+        return {*journal, true, false};
+    }
+    Stored stored = readPair(dir.fd());
+    stored.replaceable = false;
+    return stored;
 }
 
 StoredPlaces placesOf(const Pair& files)
@@ -230,13 +244,13 @@ StoredPlaces placesOf(const Pair& files)
 
 // Once the journal is on disk the save stands: a file not put in place now is put there by
 // whoever locks next, and every read until then takes the journal's pair.  The journal is as
-// private as the table, and readable by whoever may read it without the lock.
+// private as the table.
 bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 {
     if (!writer.write(dir, journalFile, journalText(files), files[0].mode)) {
         return false;
     }
-    writer.sync(dir);
+    writer.sync(dir.fd());
     if (putInPlace(dir, writer, files)) {
         (void)writer.remove(dir, journalFile);
     }
@@ -254,29 +268,27 @@ FileWriter& FileWriter::standard()
 bool FileWriter::write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
                        std::optional<mode_t> mode)
 {
-    const std::string file(name);
-    const auto create = [&] {
-        return ::openat(dir.fd(), file.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
-    };
-    // Only called under the lock, so what stands there is what a killed save left.
-    int fd = create();
-    fd = fd < 0 && errno == EEXIST && ::unlinkat(dir.fd(), file.c_str(), 0) == 0 ? create() : fd;
+    const std::string path(name);
+    // Only called under the lock, so what stands there is what a killed save left: perhaps a
+    // second name of a table file, which is not to be written through.
+    ::unlinkat(dir.fd(), path.c_str(), 0);
+    const Descriptor file(::openat(dir.fd(), path.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   mode.value_or(0666)));
+    if (file.fd() < 0) {
+        return false;
+    }
     // For the bits the umask took.  FAT, which keeps no modes, refuses: no matter.
-    if (fd >= 0 && mode) {
-        (void)::fchmod(fd, *mode);
+    if (mode) {
+        (void)::fchmod(file.fd(), *mode);
     }
-    bool written = fd >= 0;
-    for (ssize_t done = 0; written && !bytes.empty();
-         bytes.remove_prefix(static_cast<std::size_t>(std::max<ssize_t>(done, 0)))) {
-        done = ::write(fd, bytes.data(), bytes.size());
-        written = done > 0 || (done < 0 && errno == EINTR);
+    // A regular file takes all of one write, unless the disk is full.
+    if (::write(file.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        sync(file.fd())) {
+        return true;
     }
-    written = written && syncFile(fd);
-    if (fd >= 0 && (::close(fd) != 0 || !written)) {
-        ::unlinkat(dir.fd(), file.c_str(), 0);
-    }
-    return written && fd >= 0;
+    ::unlinkat(dir.fd(), path.c_str(), 0);
+    return false;
 }
 
 Rewritten rewriteTable(const ScoreDirectory& dir,
@@ -287,43 +299,46 @@ Rewritten rewriteTable(const ScoreDirectory& dir,
     if (lock.state == Locked::busy) {
         return {{}, false, true};
     }
-    const Stored stored = storedPair(dir, writer, lock.state == Locked::held);
+    const bool held = lock.state == Locked::held;
+    const Stored stored = storedPair(dir, writer, held);
     HighScoreTable table = change(withStored({}, placesOf(stored.files)));
-    const bool saved =
-        stored.replaceable && commit(dir, writer,
-                                     {TableFile{scoresText(table), stored.files[0].mode},
-                                      TableFile{namesText(table), stored.files[1].mode}});
+    const Pair files = {TableFile{scoresText(table), stored.files[0].mode},
+                        TableFile{namesText(table), stored.files[1].mode}};
+    const bool saved = held && stored.replaceable && commit(dir, writer, files);
     return {std::move(table), saved, false};
 }
 
 Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
 {
     const Lock lock(into.fd(), lockPatience);
-    const Stored there = storedPair(into, writer, lock.state == Locked::held);
     const Lock fromLock(from.fd(), lockPatience);
+    const Stored there = storedPair(into, writer, lock.state == Locked::held);
     const Stored old = storedPair(from, writer, fromLock.state == Locked::held);
-    const auto same = [&](std::size_t i) {
+    // Into a directory without a table, or with the part of one a stopped carry-over left.
+    const auto carriedSoFar = [&](std::size_t i) {
         return !there.files[i].mode || there.files[i].bytes == old.files[i].bytes;
     };
-    if ((there.files[0].mode && there.files[1].mode) || !same(0) || !same(1) ||
-        (!old.files[0].mode && !old.files[1].mode)) {
+    const bool tableThere = there.files[0].mode && there.files[1].mode;
+    const bool tableHere = old.files[0].mode || old.files[1].mode;
+    if (tableThere || !tableHere || !carriedSoFar(0) || !carriedSoFar(1)) {
         return Carried::nothing;
     }
     if (!old.whole) {
         return Carried::refused;
     }
-    return there.replaceable && commit(into, writer, old.files) ? Carried::done : Carried::failed;
+    const bool carried =
+        lock.state == Locked::held && there.replaceable && commit(into, writer, old.files);
+    return carried ? Carried::done : Carried::failed;
 }
 
 void HighScores::loadTable()
 {
     const Lock lock(directory_.fd(), patience_);
-    // Never a pair read without the lock while another copy saves, once one was read under it.
-    if (lock.state != Locked::busy || !readOnce_) {
-        stored_ = placesOf(storedPair(directory_, writer_, lock.state == Locked::held).files);
-        readOnce_ = readOnce_ || lock.state == Locked::held;
+    // While another copy saves, the pair last read; the first read takes a whole journal.
+    if (lock.state != Locked::busy || !lastRead_) {
+        lastRead_ = placesOf(storedPair(directory_, writer_, lock.state == Locked::held).files);
     }
-    table_ = withStored(std::move(table_), stored_);
+    table_ = withStored(std::move(table_), *lastRead_);
 }
 
 // As the files will hold it, so that the panel shows what the next reading gives.
@@ -337,17 +352,17 @@ HighScoreTable HighScores::withWaiting(HighScoreTable stored) const
 
 bool HighScores::saveWaiting(std::chrono::milliseconds patience)
 {
-    Rewritten rewritten = rewriteTable(
-        directory_,
-        [this](HighScoreTable stored) {
-            std::copy_n(stored.begin(), storedPlaces, stored_.begin());
-            readOnce_ = true;
-            return withWaiting(std::move(stored));
-        },
-        writer_, patience);
+    const auto change = [this](HighScoreTable stored) {
+        lastRead_.emplace();
+        std::copy_n(stored.begin(), storedPlaces, lastRead_->begin());
+        return withWaiting(std::move(stored));
+    };
+    Rewritten rewritten = rewriteTable(directory_, change, writer_, patience);
     if (rewritten.busy) {
-        stored_ = readOnce_ ? stored_ : placesOf(storedPair(directory_, writer_, false).files);
-        table_ = withWaiting(withStored({}, stored_));
+        if (!lastRead_) {
+            lastRead_ = placesOf(storedPair(directory_, writer_, false).files);
+        }
+        table_ = withWaiting(withStored({}, *lastRead_));
         return false;
     }
     table_ = std::move(rewritten.table);

@@ -32,8 +32,7 @@ constexpr int kills = 1000;
 // keeps them, and kills a save at each of them.
 class UnsyncedWriter : public FileWriter {
   public:
-    void sync(const ScoreDirectory& /*dir*/) override {}
-    bool syncFile(int /*fd*/) override { return true; }
+    bool sync(int /*fd*/) override { return true; }
 };
 
 // The table of the n-th save: every place and name carries n, so a pair of files can be traced
@@ -169,10 +168,10 @@ class StoppingWriter : public FileWriter {
         step();
         return FileWriter::remove(dir, name);
     }
-    void sync(const ScoreDirectory& dir) override
+    bool sync(int fd) override
     {
         step();
-        FileWriter::sync(dir);
+        return FileWriter::sync(fd);
     }
 
   private:

@@ -12,26 +12,36 @@
 
 namespace quintor {
 
-// The directory of the table files, held open so that every name is looked up in it and
-// nowhere else, even if its path is moved, replaced by a link or deleted while the game runs.
-class ScoreDirectory {
+// An open file or directory, closed with it.
+class Descriptor {
   public:
-    // Not explicit: wherever a table wants its directory, a path will do.
-    ScoreDirectory(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
     {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
-    // The directory the game was started in, also when it has been deleted since.
-    [[nodiscard]] static ScoreDirectory working() { return {"."}; }
-    ~ScoreDirectory() { fd_ < 0 || ::close(fd_); }
-    ScoreDirectory(ScoreDirectory&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    ScoreDirectory& operator=(ScoreDirectory&&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
 
-    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
     [[nodiscard]] int fd() const { return fd_; }
 
   private:
     int fd_;
+};
+
+// The directory of the table files, held open so that every name is looked up in it and
+// nowhere else, even if its path is moved, replaced by a link or deleted while the game runs.
+class ScoreDirectory : public Descriptor {
+  public:
+    // Not explicit: wherever a table wants its directory, a path will do.
+    ScoreDirectory(const std::filesystem::path& path)
+        : Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    // The directory the game was started in, also when it has been deleted since.
+    [[nodiscard]] static ScoreDirectory working() { return {"."}; }
 };
 
 // The file operations a save is made of, on bare names in the directory: virtual, so that a
@@ -54,8 +64,8 @@ class FileWriter {
     {
         return ::unlinkat(dir.fd(), std::string(name).c_str(), 0) == 0 || errno == ENOENT;
     }
-    virtual void sync(const ScoreDirectory& dir) { ::fsync(dir.fd()); }
-    [[nodiscard]] virtual bool syncFile(int fd) { return ::fsync(fd) == 0; }
+    // A new file, or the directory once names in it changed.
+    virtual bool sync(int fd) { return ::fsync(fd) == 0; }
 };
 
 } // namespace quintor

@@ -10,9 +10,6 @@
 
 namespace quintor {
 
-inline constexpr std::string_view scoresFile = "scores.dat";
-inline constexpr std::string_view namesFile = "names.dat";
-
 // One field of a table file as it was written, before it is taken as a score or a name.
 struct Field {
     enum class Kind { empty, quoted, bare };
