@@ -259,12 +259,6 @@ bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 
 } // namespace
 
-FileWriter& FileWriter::standard()
-{
-    static FileWriter writer;
-    return writer;
-}
-
 bool FileWriter::write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
                        std::optional<mode_t> mode)
 {

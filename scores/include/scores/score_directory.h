@@ -49,7 +49,11 @@ class ScoreDirectory : public Descriptor {
 class FileWriter {
   public:
     virtual ~FileWriter() = default;
-    [[nodiscard]] static FileWriter& standard();
+    [[nodiscard]] static FileWriter& standard()
+    {
+        static FileWriter writer;
+        return writer;
+    }
 
     // A new file holding `bytes`, synced, with `mode` where given and kept (FAT keeps none).
     [[nodiscard]] virtual bool write(const ScoreDirectory& dir, std::string_view name,
