@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The end of a game's save (lock, recovery check, leftovers, two files, record, syncs) and
-// the reading of the table, on the local disk and in memory, where a sync costs nothing and
-// what is left is the save's own work.
+// The end of a game's save (lock, journal, two files, syncs) beside the least any safe save
+// does (each file written, synced and renamed into place), and the reading of the table, on
+// the local disk and in memory, where a sync costs nothing and what is left is the save's own
+// work.
 #include "scores/high_scores.h"
 #include "temp_dir.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace quintor {
 namespace {
@@ -61,6 +64,33 @@ void endOfGameSave(benchmark::State& state)
     }
 }
 BENCHMARK(endOfGameSave)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Both files written, synced and renamed over the old ones, with nothing else: no lock, no
+// journal, no reading, so a crash between the renames mixes two tables.
+void plainWriteSyncRename(benchmark::State& state)
+{
+    const TableDir dir(parentOf(static_cast<int>(state.range(0))));
+    const ScoreDirectory table(dir.path());
+    const std::string scores = "104,103,102,101,100\r\n";
+    const std::string names = R"("Player 104","Player 103","Player 102","Player 101","Player 100")"
+                              "\r\n";
+    for (auto _ : state) {
+        for (const auto& [name, bytes] :
+             {std::pair{"scores.dat", &scores}, {"names.dat", &names}}) {
+            const std::string temporary = std::string(".") + name + ".new";
+            const int fd =
+                ::openat(table.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::write(fd, bytes->data(), bytes->size()) < 0 || ::fsync(fd) != 0 ||
+                ::close(fd) != 0 ||
+                ::renameat(table.fd(), temporary.c_str(), table.fd(), name) != 0) {
+                state.SkipWithError("plain save failed");
+                return;
+            }
+        }
+        ::fsync(table.fd());
+    }
+}
+BENCHMARK(plainWriteSyncRename)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void loadTable(benchmark::State& state)
 {

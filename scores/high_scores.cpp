@@ -1,472 +1,367 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
 
-#include "scores/table_text.h"
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <charconv>
-#include <dirent.h>
-#include <fcntl.h>
+#include <cstdint>
+#include <cstdio>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
-#include <utility>
 
 namespace quintor {
 
 namespace {
 
-// In the order a save puts them in place.
-constexpr std::array<std::string_view, 2> tableFiles = {scoresFile, namesFile};
-using Pair = std::array<std::string, tableFiles.size()>;
+// Beside the two files: the player's own lock file, flocked around every read and save, and a
+// save's journal of both new files.  Once the journal is on disk the new pair is the table:
+// the save, or whoever locks next after a crash, puts both files in place from it.
+constexpr const char* lockFile = ".quintor.lock";
+constexpr const char* journalFile = ".quintor.journal";
+// In the order a save puts them in place, and the names their new contents wait under.
+constexpr std::array tableFiles = {"scores.dat", "names.dat"};
+constexpr std::array newNames = {".scores.dat.quintor-new", ".names.dat.quintor-new"};
+// A file whose five fields do not end within this cannot be read whole, and is not replaced.
+constexpr std::size_t tableFileLimit = std::size_t{1} << 20;
 
-// ".table.commit.quintor-XXXXXX": for each new file a line with its hidden name and inode, so
-// that a name which stands for another file by now is never taken for it.
-constexpr std::string_view recordStem = "table.commit";
-constexpr std::size_t recordLimit = 512;
-
-// Held for a whole read or save.  Where the file system has no locks at all, the table is
-// used without one rather than never saved.
-struct Lock {
-    Lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        std::chrono::microseconds pause{200}; // a save is usually over within milliseconds
-        while (dir.isOpen() && ::flock(dir.fd(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                held = true;
-                return;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return;
-            }
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::microseconds{20'000});
-        }
-        fd = dir.fd();
-        held = dir.isOpen();
-    }
-    ~Lock()
-    {
-        if (fd >= 0) {
-            ::flock(fd, LOCK_UN);
-        }
-    }
-
-    int fd = -1;
-    bool held = false;
+// What a table file holds or is to hold: no bytes where none stands or it cannot be read.
+struct TableFile {
+    std::optional<std::string> bytes;
+    std::optional<mode_t> mode; // where one stands
 };
+using Pair = std::array<TableFile, 2>;
 
-std::optional<struct stat> look(const ScoreDirectory& dir, std::string_view name)
+// A name that cannot be looked at (EIO) counts as one that stands and cannot be read.
+std::optional<struct stat> look(int dir, const char* name)
 {
     struct stat status {};
-    if (::fstatat(dir.fd(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
         return {};
     }
     return status;
 }
 
-// Reads to the end, or to just past `limit`; false on a read error.
-bool readInto(int fd, std::string& bytes, std::size_t limit)
+// One file with one name, of the player or of root (the player's game run as root).
+bool isOwn(const struct stat& status)
 {
-    std::array<char, 4096> chunk{};
-    while (bytes.size() <= limit) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got == 0) {
-            return true;
-        }
-        if (got < 0 && errno != EINTR) {
-            return false;
-        }
-        bytes.append(chunk.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    }
-    return true;
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+           (status.st_uid == ::geteuid() || status.st_uid == 0);
 }
 
-// Up to `limit` bytes of a regular file, and whether that is all of it; nothing when it is
-// absent, unreadable or no regular file (a link is never followed out of the directory).
-// The name is looked at first, so that a FIFO (whose waiting writer an open would release)
-// or a device is never opened, and what is opened must be the file looked at.
-struct Content {
-    std::string bytes;
-    bool whole = true;
-};
-std::optional<Content> readFile(const ScoreDirectory& dir, std::string_view name, std::size_t limit)
-{
-    const auto named = look(dir, name);
-    if (!named || !S_ISREG(named->st_mode)) {
-        return {};
+enum class Locked { held, busy, refused };
+
+// Held for a whole read or save.  A file of the player's own, since any reader of a directory
+// can flock the directory itself.
+struct Lock {
+    Lock(int dir, std::chrono::milliseconds patience)
+        : file(::openat(dir, lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                        0600))
+    {
+        struct stat status {};
+        if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !isOwn(status)) {
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                state = Locked::busy;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Also where the file system has no locks at all: then nobody can hold one.
+        state = Locked::held;
     }
-    const int file = ::openat(dir.fd(), std::string(name).c_str(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+
+    Descriptor file;
+    Locked state = Locked::refused;
+};
+
+// Up to one byte past `limit` of `name`, if `status` saw a regular file: a FIFO, whose waiting
+// writer an open would release, is never opened, nor a link followed.
+std::optional<std::string> readFile(int dir, const char* name,
+                                    const std::optional<struct stat>& status, std::size_t limit)
+{
+    const Descriptor file(status && S_ISREG(status->st_mode)
+                              ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                              : -1);
     struct stat opened {};
-    Content content;
-    const bool read = file >= 0 && ::fstat(file, &opened) == 0 && opened.st_ino == named->st_ino &&
-                      opened.st_dev == named->st_dev && readInto(file, content.bytes, limit);
-    if (file >= 0) {
-        ::close(file);
-    }
-    if (!read) {
+    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0) {
         return {};
     }
-    content.whole = content.bytes.size() <= limit;
-    content.bytes.resize(std::min(content.bytes.size(), limit));
-    return content;
-}
-
-std::vector<std::string> namesIn(const ScoreDirectory& dir)
-{
-    std::vector<std::string> found;
-    // A descriptor of its own: closedir closes the one it was given.
-    const int listing = ::openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR* const stream = listing >= 0 ? ::fdopendir(listing) : nullptr) {
-        while (const dirent* entry = ::readdir(stream)) {
-            found.emplace_back(entry->d_name);
-        }
-        ::closedir(stream);
-    } else if (listing >= 0) {
-        ::close(listing);
+    // A table file is replaced whole, never written in place: one read gets all of it.
+    std::string bytes(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1, '\0');
+    const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
+    if (got < 0) {
+        return {};
     }
-    return found;
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
 }
 
-// Made by the player or by root, not by another user of a shared directory.
-bool isTrusted(const struct stat& status)
+// Replaced, a file that ends before its fifth field (an empty one too) beside one holding
+// entries would make the damage stay: entries beside blanks or the wrong players.
+bool cutBesideEntries(const Pair& files)
 {
-    return status.st_uid == ::geteuid() || status.st_uid == 0;
+    const auto cut = [](const TableFile& file, const TableFile& other) {
+        return file.bytes && endsBeforeFifthField(*file.bytes) && other.bytes &&
+               !other.bytes->empty();
+    };
+    return cut(files[0], files[1]) || cut(files[1], files[0]);
 }
 
-// The only kind of file ever renamed over a table file: one that a save of the player's made
-// and recorded.  A second link would make it a file that lives elsewhere too.
-bool isRecordedFile(const std::optional<struct stat>& status, ino_t inode)
+// FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.
+unsigned long long checksum(std::string_view bytes)
 {
-    return status && S_ISREG(status->st_mode) && status->st_nlink == 1 && isTrusted(*status) &&
-           status->st_ino == inode;
-}
-
-struct Record {
-    Pair temporaries;
-    std::array<ino_t, tableFiles.size()> inodes{};
-};
-
-std::string recordText(const Record& record)
-{
-    std::string text;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        text += record.temporaries[i] + ' ' + std::to_string(record.inodes[i]) + '\n';
+    std::uint64_t sum = 14695981039346656037ULL;
+    for (const unsigned char byte : bytes) {
+        sum = (sum ^ byte) * 1099511628211ULL;
     }
-    return text;
+    return sum;
 }
 
-// Nothing unless the text is exactly what a save writes: a record cut short by a crash while
-// it was written never names a pair.
-std::optional<Record> parseRecord(std::string_view text)
+// "quintor journal", each file's length (-1 where none stands) and mode, and the checksum of
+// what follows the line: the bytes of both files.
+std::string journalText(const Pair& files)
 {
-    Record record;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        const std::size_t blank = text.find(' ');
-        const std::size_t end = text.find('\n');
-        if (blank >= end || end == std::string_view::npos) {
+    const auto size = [](const TableFile& file) {
+        return file.bytes ? static_cast<long>(file.bytes->size()) : -1L;
+    };
+    const std::string body = files[0].bytes.value_or("") + files[1].bytes.value_or("");
+    std::array<char, 100> head{};
+    std::snprintf(head.data(), head.size(), "quintor journal %ld %ld %o %o %llu\n", size(files[0]),
+                  size(files[1]), files[0].mode.value_or(0), files[1].mode.value_or(0),
+                  checksum(body));
+    return head.data() + body;
+}
+
+std::optional<Pair> parseJournal(const std::string& text)
+{
+    std::array<long, 2> sizes{};
+    std::array<unsigned, 2> modes{};
+    unsigned long long sum = 0;
+    int head = 0;
+    if (std::sscanf(text.c_str(), "quintor journal %ld %ld %o %o %llu\n%n", &sizes[0], &sizes[1],
+                    &modes[0], &modes[1], &sum, &head) != 5 ||
+        head == 0 || checksum(std::string_view(text).substr(head)) != sum) {
+        return {};
+    }
+    Pair files;
+    std::size_t at = static_cast<std::size_t>(head);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (sizes[i] < -1 || sizes[i] > static_cast<long>(text.size() - at)) {
             return {};
         }
-        record.temporaries[i] = std::string(text.substr(0, blank));
-        const char* const last = text.data() + end;
-        if (std::from_chars(text.data() + blank + 1, last, record.inodes[i]).ptr != last ||
-            !isHiddenName(record.temporaries[i], tableFiles[i])) {
-            return {};
+        if (sizes[i] >= 0) {
+            files[i].bytes = text.substr(at, static_cast<std::size_t>(sizes[i]));
+            at += files[i].bytes->size();
         }
-        text.remove_prefix(end + 1);
+        if (modes[i] != 0) {
+            files[i].mode = modes[i];
+        }
     }
-    return text.empty() ? std::optional(record) : std::nullopt;
+    if (at != text.size() || cutBesideEntries(files)) {
+        return {};
+    }
+    return files;
 }
 
-// Where each table file is to be read from, and what settling the directory has to do.  The
-// reader and the settling go by this one answer, so a reader who may not settle still sees
-// the pair that settling puts in place.
-struct Sources {
-    Pair readFrom{std::string(scoresFile), std::string(namesFile)};
-    std::array<bool, tableFiles.size()> toRename{}; // readFrom[i] waits to replace its file
-    std::vector<std::string> leftovers;             // the player's hidden names, records too
-};
-
-// A recorded save is finished when each new file waits under its hidden name or is in place
-// already, and one still waits; anything else was undone or is done.
-bool finishes(const ScoreDirectory& dir, const Record& record, Sources& sources)
+// Each new file whole under a name of its own, then renamed over the old one.
+bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 {
-    Sources taken = sources;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        if (isRecordedFile(look(dir, record.temporaries[i]), record.inodes[i])) {
-            taken.readFrom[i] = record.temporaries[i];
-            taken.toRename[i] = true;
-        } else if (!isRecordedFile(look(dir, tableFiles[i]), record.inodes[i])) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].bytes && !(writer.write(dir, newNames[i], *files[i].bytes, files[i].mode) &&
+                                writer.replace(dir, newNames[i], tableFiles[i]))) {
             return false;
         }
     }
-    std::erase_if(taken.leftovers, [&](const std::string& name) {
-        return std::ranges::find(record.temporaries, name) != record.temporaries.end();
-    });
-    const bool waits = std::ranges::any_of(taken.toRename, std::identity{});
-    if (waits) {
-        sources = std::move(taken);
-    }
-    return waits;
-}
-
-Sources sourcesOf(const ScoreDirectory& dir)
-{
-    Sources sources;
-    std::vector<Record> records;
-    for (std::string& name : namesIn(dir)) {
-        const bool isRecord = isHiddenName(name, recordStem);
-        if (!isRecord && !isHiddenName(name, scoresFile) && !isHiddenName(name, namesFile)) {
-            continue;
-        }
-        const auto status = look(dir, name);
-        if (!status || !isTrusted(*status)) {
-            continue;
-        }
-        const auto content = isRecord && isRecordedFile(status, status->st_ino)
-                                 ? readFile(dir, name, recordLimit)
-                                 : std::nullopt;
-        if (auto record = content && content->whole ? parseRecord(content->bytes) : std::nullopt) {
-            records.push_back(std::move(*record));
-        }
-        sources.leftovers.push_back(std::move(name));
-    }
-    // Every save settles before it records, so at most one record is still to be finished.
-    (void)std::ranges::any_of(records,
-                              [&](const Record& record) { return finishes(dir, record, sources); });
-    return sources;
-}
-
-// Under the lock.  False when a recorded save cannot be finished: its pair is the table then,
-// and nothing may replace it.
-bool settle(const ScoreDirectory& dir, FileWriter& writer, const Sources& sources)
-{
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        if (sources.toRename[i] && !writer.replace(dir, sources.readFrom[i], tableFiles[i])) {
-            return false;
-        }
-    }
-    if (std::ranges::any_of(sources.toRename, std::identity{})) {
-        writer.sync(dir);
-    }
-    for (const std::string& name : sources.leftovers) {
-        writer.remove(dir, name);
-    }
+    writer.sync(dir.fd()); // before the journal goes, or a power cut could undo a rename
     return true;
 }
 
-struct StoredPair {
-    Pair bytes;
-    std::array<bool, tableFiles.size()> read{}; // there and read whole
-    // The permission bits of each table file where one stands: a player who made the table
-    // private keeps it so after the next game.
-    std::array<std::optional<mode_t>, tableFiles.size()> modes{};
-    bool replaceable = true;
+struct Stored {
+    Pair files;
+    bool whole = true;       // each file that stands read whole, and none cut beside entries
+    bool replaceable = true; // and each may be replaced
 };
 
-// Where nothing stands, or a whole file the player may write.  A file without any write bit
-// was frozen on purpose, and stays so also for root.
-bool mayReplace(const ScoreDirectory& dir, std::string_view name,
-                const std::optional<struct stat>& status, bool readWhole)
+// Only a file of the player's own is replaced, and only while its owner may write it: another
+// user's could not be made theirs again (in a sticky directory not even renamed over), and a
+// file without its write bit was frozen on purpose, also against root.
+bool mayReplace(const struct stat& status)
 {
-    if (!readWhole) {
-        return !status;
-    }
-    return status && (status->st_mode & 0222) != 0 &&
-           ::faccessat(dir.fd(), std::string(name).c_str(), W_OK,
-                       AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    return status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) != 0;
 }
 
-StoredPair readPair(const ScoreDirectory& dir, const Sources& sources)
+Stored readPair(int dir)
 {
-    StoredPair pair;
+    Stored stored;
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        auto content = readFile(dir, sources.readFrom[i], tableFileLimit);
-        pair.read[i] = content && (content->whole || fieldsEnd(content->bytes));
-        if (pair.read[i]) {
-            pair.bytes[i] = std::move(content->bytes);
-        }
         const auto status = look(dir, tableFiles[i]);
-        if (status) {
-            pair.modes[i] = status->st_mode & 0777;
-        }
-        pair.replaceable = pair.replaceable && mayReplace(dir, tableFiles[i], status, pair.read[i]);
-    }
-    // Replacing a pair in which one file ends before its fifth field (a 0-byte file too) while
-    // the other holds entries would make the damage permanent: the entries of the whole file
-    // would stand beside blanks or the wrong players.
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        if (pair.read[i] && endsBeforeFifthField(pair.bytes[i]) && !pair.bytes[1 - i].empty()) {
-            pair.replaceable = false;
-        }
-    }
-    return pair;
-}
-
-// Settled and read under the lock where it is held; without it, read as the next settling
-// will leave it, and not to be replaced.
-StoredPair settledPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
-{
-    const Sources sources = sourcesOf(dir);
-    if (locked && settle(dir, writer, sources)) {
-        return readPair(dir, Sources{});
-    }
-    StoredPair pair = readPair(dir, sources);
-    pair.replaceable = false;
-    return pair;
-}
-
-void removeAll(FileWriter& writer, const ScoreDirectory& dir, const std::vector<std::string>& names)
-{
-    for (const std::string& name : names) {
-        writer.remove(dir, name);
-    }
-}
-
-// Replaces both files by `texts` in a settled directory, under the lock, each new one with the
-// mode of the old one (`stored`).  Either both are replaced, or (on false) both old files stay
-// as they were; a crash at any moment leaves the old pair or the recorded new one.
-bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& texts,
-            const StoredPair& stored)
-{
-    std::vector<std::string> made;
-    Record record;
-    for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        auto written = writer.writeTemporary(dir, tableFiles[i], texts[i], stored.modes[i]);
-        const auto status = written ? look(dir, *written) : std::nullopt;
         if (!status) {
-            removeAll(writer, dir, made);
-            return false;
+            continue;
         }
-        made.push_back(*written);
-        record.temporaries[i] = *written;
-        record.inodes[i] = status->st_ino;
+        auto bytes = readFile(dir, tableFiles[i], status, tableFileLimit);
+        const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
+        stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
+        stored.whole = stored.whole && read;
+        stored.replaceable = stored.replaceable && mayReplace(*status);
     }
-    // The record only ever finishes a save.  Should the second rename fail, the old scores
-    // file, kept under a second name, is put back instead, so that the failure told is true.
-    const Previous previous = writer.keep(dir, scoresFile);
-    if (previous.keptAs) {
-        made.push_back(*previous.keptAs);
+    stored.whole = stored.whole && !cutBesideEntries(stored.files);
+    stored.replaceable = stored.replaceable && stored.whole;
+    return stored;
+}
+
+// The pair, settled first where `locked`: a whole journal of the player's own is put in place,
+// a torn one removed (no rename begins before it is whole).  While a journal stands, a whole
+// one is the table, and nothing is replaced.
+Stored storedPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
+{
+    const auto status = look(dir.fd(), journalFile);
+    if (!status) {
+        return readPair(dir.fd());
     }
-    const auto recorded = previous.existed && !previous.keptAs
-                              ? std::nullopt
-                              : writer.writeTemporary(dir, recordStem, recordText(record), {});
-    if (!recorded) {
-        removeAll(writer, dir, made);
+    // Another user's is neither trusted nor removed.
+    const auto text =
+        isOwn(*status) ? readFile(dir.fd(), journalFile, status, 3 * tableFileLimit) : std::nullopt;
+    const auto journal = text ? parseJournal(*text) : std::nullopt;
+    if (locked && text && (!journal || putInPlace(dir, writer, *journal)) &&
+        writer.remove(dir, journalFile)) {
+        return readPair(dir.fd());
+    }
+    if (journal) {
+        return {*journal, true, false};
+    }
+    Stored stored = readPair(dir.fd());
+    stored.replaceable = false;
+    return stored;
+}
+
+StoredPlaces placesOf(const Pair& files)
+{
+    return readPlaces(files[0].bytes.value_or(""), files[1].bytes.value_or(""));
+}
+
+// Once the journal is on disk the save stands: a file not put in place now is put there by
+// whoever locks next, and every read until then takes the journal's pair.  The journal is as
+// private as the table.
+bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
+{
+    if (!writer.write(dir, journalFile, journalText(files), files[0].mode)) {
         return false;
     }
-    made.push_back(*recorded);
-    // On disk before either file is replaced, so that after a power cut a replaced file never
-    // stands without the record that lets the other one follow.
-    writer.sync(dir);
-    if (!writer.replace(dir, record.temporaries[0], scoresFile)) {
-        removeAll(writer, dir, made);
-        return false;
-    }
-    if (!writer.replace(dir, record.temporaries[1], namesFile)) {
-        const bool putBack = previous.keptAs ? writer.replace(dir, *previous.keptAs, scoresFile)
-                                             : (writer.remove(dir, scoresFile), true);
-        if (putBack) { // or else the record stays, and the next settling finishes the save
-            writer.sync(dir);
-            removeAll(writer, dir, made);
-        }
-        return false;
-    }
-    // In place whether or not the directory reaches the disk this instant, so a failing sync
-    // is not reported as a failed save.
-    writer.sync(dir);
-    writer.remove(dir, *recorded);
-    if (previous.keptAs) {
-        writer.remove(dir, *previous.keptAs);
+    writer.sync(dir.fd());
+    if (putInPlace(dir, writer, files)) {
+        (void)writer.remove(dir, journalFile);
     }
     return true;
 }
 
 } // namespace
 
-StoredPlaces readTable(const ScoreDirectory& dir, FileWriter& writer,
-                       std::chrono::milliseconds patience)
+bool FileWriter::write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
+                       std::optional<mode_t> mode)
 {
-    const Lock lock(dir, patience);
-    const StoredPair pair = settledPair(dir, writer, lock.held);
-    return readPlaces(pair.bytes[0], pair.bytes[1]);
+    const std::string path(name);
+    // Only called under the lock, so what stands there is what a killed save left: perhaps a
+    // second name of a table file, which is not to be written through.
+    ::unlinkat(dir.fd(), path.c_str(), 0);
+    const Descriptor file(::openat(dir.fd(), path.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   mode.value_or(0666)));
+    if (file.fd() < 0) {
+        return false;
+    }
+    // For the bits the umask took.  FAT, which keeps no modes, refuses: no matter.
+    if (mode) {
+        (void)::fchmod(file.fd(), *mode);
+    }
+    // A regular file takes all of one write, unless the disk is full.
+    if (::write(file.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        sync(file.fd())) {
+        return true;
+    }
+    ::unlinkat(dir.fd(), path.c_str(), 0);
+    return false;
 }
 
 Rewritten rewriteTable(const ScoreDirectory& dir,
                        const std::function<HighScoreTable(HighScoreTable)>& change,
                        FileWriter& writer, std::chrono::milliseconds patience)
 {
-    const Lock lock(dir, patience);
-    const StoredPair stored = settledPair(dir, writer, lock.held);
-    HighScoreTable table = change(withStored({}, readPlaces(stored.bytes[0], stored.bytes[1])));
-    const bool saved = stored.replaceable && dir.isOpen() &&
-                       commit(dir, writer, {scoresText(table), namesText(table)}, stored);
-    return {std::move(table), saved, dir.isOpen() && !lock.held};
+    const Lock lock(dir.fd(), patience);
+    if (lock.state == Locked::busy) {
+        return {{}, false, true};
+    }
+    const bool held = lock.state == Locked::held;
+    const Stored stored = storedPair(dir, writer, held);
+    HighScoreTable table = change(withStored({}, placesOf(stored.files)));
+    const Pair files = {TableFile{scoresText(table), stored.files[0].mode},
+                        TableFile{namesText(table), stored.files[1].mode}};
+    const bool saved = held && stored.replaceable && commit(dir, writer, files);
+    return {std::move(table), saved, false};
 }
 
-bool carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
+Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
 {
-    const Lock lock(into, lockPatience);
-    const StoredPair there = settledPair(into, writer, lock.held);
-    const Lock fromLock(from, lockPatience);
-    const StoredPair old = settledPair(from, writer, false);
-    const bool noTableYet = !there.modes[0] && (!there.modes[1] || there.bytes[1] == old.bytes[1]);
-    return lock.held && noTableYet && old.read[0] && old.read[1] &&
-           commit(into, writer, old.bytes, there);
-}
-
-HighScores::HighScores(ScoreDirectory directory, FileWriter& writer,
-                       std::chrono::milliseconds patience)
-    : directory_(std::move(directory)), writer_(writer), patience_(patience)
-{
+    const Lock lock(into.fd(), lockPatience);
+    const Lock fromLock(from.fd(), lockPatience);
+    const Stored there = storedPair(into, writer, lock.state == Locked::held);
+    const Stored old = storedPair(from, writer, fromLock.state == Locked::held);
+    // Into a directory without a table, or with the part of one a stopped carry-over left.
+    const auto carriedSoFar = [&](std::size_t i) {
+        return !there.files[i].mode || there.files[i].bytes == old.files[i].bytes;
+    };
+    const bool tableThere = there.files[0].mode && there.files[1].mode;
+    const bool tableHere = old.files[0].mode || old.files[1].mode;
+    if (tableThere || !tableHere || !carriedSoFar(0) || !carriedSoFar(1)) {
+        return Carried::nothing;
+    }
+    if (!old.whole) {
+        return Carried::refused;
+    }
+    const bool carried =
+        lock.state == Locked::held && there.replaceable && commit(into, writer, old.files);
+    return carried ? Carried::done : Carried::failed;
 }
 
 void HighScores::loadTable()
 {
-    table_ = withStored(std::move(table_), readTable(directory_, writer_, patience_));
+    const Lock lock(directory_.fd(), patience_);
+    // While another copy saves, the pair last read; the first read takes a whole journal.
+    if (lock.state != Locked::busy || !lastRead_) {
+        lastRead_ = placesOf(storedPair(directory_, writer_, lock.state == Locked::held).files);
+    }
+    table_ = withStored(std::move(table_), *lastRead_);
 }
 
-bool HighScores::updateTable(int total, const std::optional<std::string>& name)
+// As the files will hold it, so that the panel shows what the next reading gives.
+HighScoreTable HighScores::withWaiting(HighScoreTable stored) const
 {
-    waiting_.push_back({total, name});
-    return saveWaiting(patience_);
+    for (const TableEntry& game : waiting_) {
+        stored = enterGame(std::move(stored), game.score.value_or(0), game.name);
+    }
+    return asWritten(std::move(stored));
 }
 
 bool HighScores::saveWaiting(std::chrono::milliseconds patience)
 {
-    // The table keeps what the files will hold, so that what the panel shows now is what the
-    // next reading of the files gives.
-    Rewritten rewritten = rewriteTable(
-        directory_,
-        [this](HighScoreTable stored) {
-            for (const TableEntry& game : waiting_) {
-                stored = enterGame(std::move(stored), game.score.value_or(0), game.name);
-            }
-            return asWritten(std::move(stored));
-        },
-        writer_, patience);
-    table_ = std::move(rewritten.table);
-    if (!rewritten.busy) {
-        waiting_.clear();
+    const auto change = [this](HighScoreTable stored) {
+        lastRead_.emplace();
+        std::copy_n(stored.begin(), storedPlaces, lastRead_->begin());
+        return withWaiting(std::move(stored));
+    };
+    Rewritten rewritten = rewriteTable(directory_, change, writer_, patience);
+    if (rewritten.busy) {
+        if (!lastRead_) {
+            lastRead_ = placesOf(storedPair(directory_, writer_, false).files);
+        }
+        table_ = withWaiting(withStored({}, *lastRead_));
+        return false;
     }
+    table_ = std::move(rewritten.table);
+    waiting_.clear();
     return rewritten.saved;
-}
-
-TablePlaces HighScores::places() const
-{
-    TablePlaces shown;
-    std::transform(table_.begin(), table_.begin() + storedPlaces, shown.scores.begin(),
-                   [](const TableEntry& entry) {
-                       return entry.score ? std::to_string(*entry.score) : std::string{};
-                   });
-    std::transform(table_.begin(), table_.begin() + storedPlaces, shown.names.begin(),
-                   [](const TableEntry& entry) { return entry.name.value_or(std::string{}); });
-    return shown;
 }
 
 } // namespace quintor

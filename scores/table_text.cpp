@@ -81,11 +81,6 @@ Reading read(std::string_view file)
     return reading;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The format is digits only, so an empty place is written as the 0 it sorts as.
 int writtenScore(const Score& score)
 {
@@ -131,7 +126,8 @@ Score scoreOf(const Field& field)
     }
     std::string_view digits = field.text;
     digits = digits.substr(0, digits.find_last_not_of(" \t") + 1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
+    // from_chars would take a minus sign, which the format has not.
+    if (digits.starts_with('-')) {
         return {};
     }
     int value = 0;
@@ -196,6 +192,18 @@ StoredPlaces readPlaces(std::string_view scores, std::string_view names)
                                return TableEntry{scoreOf(score), nameOf(name)};
                            });
     return places;
+}
+
+TablePlaces shownPlaces(const HighScoreTable& table)
+{
+    TablePlaces shown;
+    std::transform(table.begin(), table.begin() + storedPlaces, shown.scores.begin(),
+                   [](const TableEntry& entry) {
+                       return entry.score ? std::to_string(*entry.score) : std::string{};
+                   });
+    std::transform(table.begin(), table.begin() + storedPlaces, shown.names.begin(),
+                   [](const TableEntry& entry) { return entry.name.value_or(std::string{}); });
+    return shown;
 }
 
 } // namespace quintor

@@ -8,14 +8,20 @@ add_executable(scores_tests
     scores_directory_test.cpp
     scores_pair_test.cpp
     scores_crash_test.cpp
-    scores_fault_test.cpp)
+    scores_fault_test.cpp
+    scores_filesystem_test.cpp
+    scores_neighbour_test.cpp)
 target_link_libraries(scores_tests PRIVATE quintor_scores GTest::gtest_main)
 
 # Traced and broken at each of its system calls by the fault test.
 add_executable(scores_saver scores_saver_main.cpp)
 target_link_libraries(scores_saver PRIVATE quintor_scores)
 add_dependencies(scores_tests scores_saver)
-target_compile_definitions(scores_tests PRIVATE QUINTOR_SCORES_SAVER="$<TARGET_FILE:scores_saver>")
+# Preloaded into the saver, it makes a file system without modes or hard links, as FAT is.
+add_library(scores_fat_shim SHARED scores_fat_shim.cpp)
+add_dependencies(scores_tests scores_fat_shim)
+target_compile_definitions(scores_tests PRIVATE QUINTOR_SCORES_SAVER="$<TARGET_FILE:scores_saver>"
+                                                QUINTOR_FAT_SHIM="$<TARGET_FILE:scores_fat_shim>")
 # The kill and race loops are bounded; the time-out only stops a save that would hang.
 gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 

@@ -32,8 +32,7 @@ constexpr int kills = 1000;
 // keeps them, and kills a save at each of them.
 class UnsyncedWriter : public FileWriter {
   public:
-    void sync(const ScoreDirectory& /*dir*/) override {}
-    bool syncFile(int /*fd*/) override { return true; }
+    bool sync(int /*fd*/) override { return true; }
 };
 
 // The table of the n-th save: every place and name carries n, so a pair of files can be traced
@@ -153,32 +152,26 @@ class StoppingWriter : public FileWriter {
 
     explicit StoppingWriter(int stopAt) : stopAt_(stopAt) {}
 
-    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view stem,
-                                              std::string_view bytes,
-                                              std::optional<mode_t> mode) override
+    bool write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
+               std::optional<mode_t> mode) override
     {
         step();
-        return FileWriter::writeTemporary(dir, stem, bytes, mode);
-    }
-    Previous keep(const ScoreDirectory& dir, std::string_view target) override
-    {
-        step();
-        return FileWriter::keep(dir, target);
+        return FileWriter::write(dir, name, bytes, mode);
     }
     bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
     {
         step();
         return FileWriter::replace(dir, from, to);
     }
-    void remove(const ScoreDirectory& dir, std::string_view name) override
+    bool remove(const ScoreDirectory& dir, std::string_view name) override
     {
         step();
-        FileWriter::remove(dir, name);
+        return FileWriter::remove(dir, name);
     }
-    void sync(const ScoreDirectory& dir) override
+    bool sync(int fd) override
     {
         step();
-        FileWriter::sync(dir);
+        return FileWriter::sync(fd);
     }
 
   private:
@@ -260,8 +253,8 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
         EXPECT_EQ(entries(dir), onlyTheTable);
         EXPECT_EQ(next.places().names[4], afterwards == Seen::newPair ? "D" : "E");
     }
-    // Every step of a save was stopped once: two temporaries, the kept old file, the record
-    // and both renames at the least.
+    // Every step of a save was stopped once: the journal, two temporaries and both renames at
+    // the least.
     EXPECT_GT(stopAt, 6);
 }
 
@@ -278,7 +271,10 @@ TEST_F(StoppedSaveTest, aCarryOverStoppedAtAnyStepLeavesNoTableOrTheWholeOldOne)
         ASSERT_GE(child, 0);
         if (child == 0) {
             StoppingWriter writer(stopAt);
-            ::_exit(carryOver(ScoreDirectory(dir), ScoreDirectory(old.path()), writer) ? 0 : 1);
+            ::_exit(carryOver(ScoreDirectory(dir), ScoreDirectory(old.path()), writer) ==
+                            Carried::done
+                        ? 0
+                        : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -76,6 +76,7 @@ TEST_F(DirectoryTest, aWorkingDirectoryDeeperThanAnyPathCanNameIsSavedInto)
         // Removed from here: a path this long is more than the test's own clean-up can open.
         ::unlink("scores.dat");
         ::unlink("names.dat");
+        ::unlink(".quintor.lock");
         for (int i = 0; i < levels; ++i) {
             if (::chdir("..") != 0 || ::rmdir(level.c_str()) != 0) {
                 return 3;

@@ -5,13 +5,16 @@
 #include <array>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -141,12 +144,59 @@ TEST_F(WaitingTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
 }
 
+// The real writer, except that it dawdles before the second rename, as a save on a slow or
+// loaded disk does.
+class SlowWriter : public FileWriter {
+  public:
+    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    {
+        if (to == "names.dat") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        return FileWriter::replace(dir, from, to);
+    }
+};
+
+TEST_F(TogetherTest, aReadWhileAnotherCopySavesSlowlyNeverShowsAMixedPair)
+{
+    putOldTable(dir);
+    HighScores panel(dir); // waits as long as the game does
+    panel.loadTable();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SlowWriter writer;
+        HighScores saving(dir, writer);
+        ::_exit(saving.updateTable(95, "N") ? 0 : 1);
+    }
+    // Until the first rename, then in the middle of the slow one.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (contents(dir / "scores.dat") == oldScores &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    panel.loadTable();
+    EXPECT_EQ(panel.places(), testing::oldPlaces);
+    // One that never read under the lock takes the journal, which stands until both are in.
+    HighScores fresh(dir);
+    fresh.loadTable();
+    EXPECT_EQ(fresh.places(), testing::newPlaces);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    panel.loadTable();
+    EXPECT_EQ(panel.places(), testing::newPlaces);
+}
+
 TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOfThePlayers)
 {
-    const std::set<std::string> leftovers = {
-        ".scores.dat.quintor-Ab12Cd", ".names.dat.quintor-zzzzzz", ".table.commit.quintor-QQ00QQ"};
-    // A name of the writer's old pattern (six letters or digits after the file's name) is left
-    // alone too: it cannot be told from a player's ".scores.dat.backup".
+    // A torn journal and the new files a killed save left.
+    const std::map<std::string, std::string> leftovers = {
+        {".scores.dat.quintor-new", "7,7,7,7,7\r\n"},
+        {".names.dat.quintor-new", "\"W\",\"W\""},
+        {".quintor.journal", testing::journalHolding(oldScores, oldNames).substr(0, 40)}};
+    // Names an older game drew for its own hidden files are the player's now, as any other.
     const std::set<std::string> players = {".scores.dat.bak",
                                            "scores.dat~",
                                            ".names.dat.1234567",
@@ -157,16 +207,19 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
                                            ".scores.dat.Ab12Cd",
                                            ".table.commit.QQ00QQ",
                                            ".scores.dat.quintor-Ab12C",
-                                           ".names.dat.quintor-abc-de"};
-    for (const auto& name : leftovers) {
-        put(dir / name, "7,7,7,7,7\r\n");
+                                           ".names.dat.quintor-abc-de",
+                                           ".quintor.journal~",
+                                           ".scores.dat.quintor-new.1"};
+    for (const auto& [name, bytes] : leftovers) {
+        put(dir / name, bytes);
     }
     for (const auto& name : players) {
         put(dir / name, "mine\n");
     }
     // A leftover may also be a second name of the scores file itself.
     put(dir / "scores.dat", oldScores);
-    std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.quintor-k33p0d");
+    std::filesystem::remove(dir / ".scores.dat.quintor-new");
+    std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.quintor-new");
 
     HighScores table(dir);
     ASSERT_TRUE(table.updateTable(95, "N"));
@@ -178,82 +231,71 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
     }
 }
 
-TEST_F(TogetherTest, aRecordTheGameDidNotWriteIsNeverRolledForward)
+TEST_F(TogetherTest, aJournalTheGameDidNotWriteWholeIsNeverRolledForward)
 {
     const testing::TempDir elsewhere;
+    const std::string theirs = testing::journalHolding("1,1,1,1,1\r\n", "\"X\",,,,\r\n");
     struct Foreign {
         std::string story;
-        std::array<std::string, 2> named;
+        std::function<void(const std::filesystem::path&)> plant;
+        bool stays; // not the player's own: neither trusted nor removed, so nothing is saved
     };
-    // Each record names files that hold another table, made to look as a save's would, and
-    // stands both under the game's own name for a record and under the plain one.
-    const std::vector<Foreign> records = {
-        {"a record naming other files", {"notes.txt", "notes.txt"}},
-        {"a record naming the player's own backups", {".scores.dat.backup", ".names.dat.backup"}},
-        {"a record naming hard links to files outside the directory",
-         {".scores.dat.quintor-L1nked", ".names.dat.quintor-L1nked"}},
+    const std::vector<Foreign> journals = {
+        {"junk", [](const auto& at) { put(at, std::string(600, 'x')); }, false},
+        {"a whole journal with one byte changed",
+         [&](const auto& at) {
+             std::string changed = theirs;
+             changed.back() = 'Y';
+             put(at, changed);
+         },
+         false},
+        {"a whole journal with more after it", [&](const auto& at) { put(at, theirs + "\n"); },
+         false},
+        {"a whole journal cut short", [&](const auto& at) { put(at, theirs.substr(0, 50)); },
+         false},
+        {"a hard link to a whole journal outside the directory",
+         [&](const auto& at) {
+             put(elsewhere.path() / "journal", theirs);
+             std::filesystem::create_hard_link(elsewhere.path() / "journal", at);
+         },
+         true},
+        {"a link to a whole journal outside the directory",
+         [&](const auto& at) {
+             put(elsewhere.path() / "journal", theirs);
+             std::filesystem::create_symlink(elsewhere.path() / "journal", at);
+         },
+         true},
     };
-    for (const Foreign& foreign : records) {
+    for (const Foreign& foreign : journals) {
         SCOPED_TRACE(foreign.story);
         putOldTable(dir);
-        for (const std::string& name : foreign.named) {
-            if (name.find("L1nked") != std::string::npos) {
-                put(elsewhere.path() / name, "1,1,1,1,1\r\n");
-                std::filesystem::create_hard_link(elsewhere.path() / name, dir / name);
-            } else {
-                put(dir / name, "1,1,1,1,1\r\n");
-            }
-        }
-        for (const char* record : {".table.commit", ".table.commit.quintor-Ab12Cd"}) {
-            put(dir / record, testing::recordNaming(dir, foreign.named));
-        }
+        std::filesystem::remove(elsewhere.path() / "journal");
+        foreign.plant(dir / ".quintor.journal");
 
         HighScores table(dir);
         table.loadTable();
         EXPECT_EQ(table.places(), testing::oldPlaces);
-        ASSERT_TRUE(table.updateTable(95, "N"));
+        EXPECT_EQ(table.updateTable(95, "N"), !foreign.stays);
         EXPECT_EQ(table.places(), testing::newPlaces);
-        for (const std::string& name : foreign.named) {
-            if (name.find("L1nked") != std::string::npos) {
-                EXPECT_EQ(contents(elsewhere.path() / name), "1,1,1,1,1\r\n");
-            } else {
-                EXPECT_EQ(contents(dir / name), "1,1,1,1,1\r\n");
-            }
+        EXPECT_EQ(
+            std::filesystem::exists(std::filesystem::symlink_status(dir / ".quintor.journal")),
+            foreign.stays);
+        if (foreign.stays) {
+            EXPECT_EQ(contents(elsewhere.path() / "journal"), theirs);
+            EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
         }
     }
 }
 
-TEST_F(TogetherTest, aRecordTooLongToBeTheGamesIsDroppedAndNeverBlocksTheSavesAfterIt)
+TEST_F(TogetherTest, aWholeJournalOfThePlayersIsPutInPlaceByWhoeverComesNext)
 {
-    // Both new files of a save waiting under the writer's own names, as a record names them:
-    // rolled forward, their table would show.
-    const std::array<std::string, 2> waiting = {".scores.dat.quintor-Ab12Cd",
-                                                ".names.dat.quintor-Ab12Cd"};
-    struct LongRecord {
-        std::string story;
-        bool namesThePair;
-        std::string junk;
-    };
-    const std::vector<LongRecord> records = {
-        {"junk", false, std::string(600, 'x')},
-        {"the waiting pair, then more lines than a save writes", true, std::string(600, '\n')},
-    };
-    for (const auto& [story, namesThePair, junk] : records) {
-        SCOPED_TRACE(story);
-        putOldTable(dir);
-        put(dir / waiting[0], "1,1,1,1,1\r\n");
-        put(dir / waiting[1], "\"W\",\"W\",\"W\",\"W\",\"W\"\r\n");
-        put(dir / ".table.commit.quintor-Ab12Cd",
-            (namesThePair ? testing::recordNaming(dir, waiting) : std::string{}) + junk);
-
-        for (const int save : {1, 2}) {
-            SCOPED_TRACE("save " + std::to_string(save));
-            HighScores table(dir);
-            ASSERT_TRUE(table.updateTable(0, "later"));
-            EXPECT_EQ(table.places(), testing::oldPlaces);
-            EXPECT_EQ(entries(dir), onlyTheTable);
-        }
-    }
+    putOldTable(dir);
+    put(dir / ".quintor.journal", testing::journalHolding("1,1,1,1,1\r\n", "\"W\",,,,\r\n"));
+    HighScores table(dir);
+    table.loadTable();
+    EXPECT_EQ(table.places().names[0], "W");
+    EXPECT_EQ(contents(dir / "scores.dat"), "1,1,1,1,1\r\n");
+    EXPECT_EQ(entries(dir), onlyTheTable);
 }
 
 } // namespace

@@ -117,16 +117,17 @@ TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
 {
     ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
     put(dir / "names.dat", "\"Ann\"\r\n");
-    FileWriter writer;
-    const StoredPlaces places = readTable(ScoreDirectory(dir), writer);
-    EXPECT_EQ(places[0].score, std::nullopt);
-    EXPECT_EQ(places[0].name, "Ann");
+    HighScores table(dir);
+    table.loadTable();
+    EXPECT_EQ(table.table()(1).score, std::nullopt);
+    EXPECT_EQ(table.table()(1).name, "Ann");
 }
 
 TEST_F(BadFilesTest, aMissingDirectoryReadsAsAnEmptyTable)
 {
-    FileWriter writer;
-    EXPECT_EQ(readTable(ScoreDirectory(dir / "gone"), writer), StoredPlaces{});
+    HighScores table(dir / "gone");
+    table.loadTable();
+    EXPECT_EQ(table.table(), HighScoreTable{});
 }
 
 } // namespace

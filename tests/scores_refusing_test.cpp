@@ -42,6 +42,10 @@ std::map<std::string, Entry> snapshot(const fs::path& dir)
 {
     std::map<std::string, Entry> taken;
     for (const auto& item : fs::directory_iterator(dir)) {
+        // Made once by the first read or save, and kept for all after it.
+        if (item.path().filename() == ".quintor.lock") {
+            continue;
+        }
         struct stat status {};
         ::lstat(item.path().c_str(), &status);
         Entry entry{status.st_mode, status.st_uid, {}};
@@ -196,8 +200,9 @@ TEST_F(RefusingTest, anotherUsersSaveInASharedStickyDirectoryNeverStandsInForThe
                                                ".names.dat.quintor-0ther1"};
     put(dir / theirs[0], "1,1,1,1,1\r\n");
     put(dir / theirs[1], "\"X\",\"X\",\"X\",\"X\",\"X\"\r\n");
+    // An older game's record of them, which no game reads any more.
     for (const char* name : {".table.commit", ".table.commit.quintor-0ther1"}) {
-        put(dir / name, testing::recordNaming(dir, theirs));
+        put(dir / name, theirs[0] + " 1\n" + theirs[1] + " 2\n");
     }
     for (const auto& item : fs::directory_iterator(dir)) {
         if (item.path().filename().string().starts_with(".")) {

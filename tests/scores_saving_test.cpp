@@ -23,7 +23,7 @@ using testing::oldScores;
 using testing::onlyTheTable;
 using testing::put;
 
-enum class Step { firstTemporary, secondTemporary, keep, record, firstRename, secondRename };
+enum class Step { journal, firstTemporary, secondTemporary, firstRename, secondRename };
 
 // Does the real work, except that one chosen step fails as if the disk had filled up or the
 // file had vanished at that moment.
@@ -31,23 +31,15 @@ class FailingWriter : public FileWriter {
   public:
     explicit FailingWriter(Step failing) : failing_(failing) {}
 
-    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view stem,
-                                              std::string_view bytes,
-                                              std::optional<mode_t> mode) override
+    bool write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
+               std::optional<mode_t> mode) override
     {
-        if ((stem == "scores.dat" && failing_ == Step::firstTemporary) ||
-            (stem == "names.dat" && failing_ == Step::secondTemporary) ||
-            (stem == "table.commit" && failing_ == Step::record)) {
-            return {};
+        if ((name == ".quintor.journal" && failing_ == Step::journal) ||
+            (name.starts_with(".scores.dat") && failing_ == Step::firstTemporary) ||
+            (name.starts_with(".names.dat") && failing_ == Step::secondTemporary)) {
+            return false;
         }
-        return FileWriter::writeTemporary(dir, stem, bytes, mode);
-    }
-    Previous keep(const ScoreDirectory& dir, std::string_view target) override
-    {
-        if (failing_ == Step::keep) {
-            return {};
-        }
-        return FileWriter::keep(dir, target);
+        return FileWriter::write(dir, name, bytes, mode);
     }
     bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
     {
@@ -60,23 +52,6 @@ class FailingWriter : public FileWriter {
 
   private:
     Step failing_;
-};
-
-// The real writer, noting the hidden names it chose.
-class NameRecorder : public FileWriter {
-  public:
-    std::optional<std::string> writeTemporary(const ScoreDirectory& dir, std::string_view stem,
-                                              std::string_view bytes,
-                                              std::optional<mode_t> mode) override
-    {
-        auto name = FileWriter::writeTemporary(dir, stem, bytes, mode);
-        if (name) {
-            names.push_back(*name);
-        }
-        return name;
-    }
-
-    std::vector<std::string> names;
 };
 
 class SavingTest : public testing::TempDirTest {
@@ -95,24 +70,36 @@ class SavingTest : public testing::TempDirTest {
     }
 };
 
-TEST_F(SavingTest, aStepThatFailsLeavesBothOldFilesAndNoTemporaries)
+TEST_F(SavingTest, aStepThatFailsLeavesTheOldPairOrSavesTheNewOneAsToldAndNoTemporaries)
 {
-    const std::vector<std::pair<std::string, Step>> failures = {
-        {"the first temporary file", Step::firstTemporary},
-        {"the second temporary file, once the first is complete", Step::secondTemporary},
-        {"a second name for the old scores file, to put it back by", Step::keep},
-        {"the record that the two new files belong together", Step::record},
-        {"the rename of the first", Step::firstRename},
-        {"the rename of the second, once the first is in place", Step::secondRename},
+    struct Failure {
+        std::string story;
+        Step step;
+        bool saved; // once the journal stands, the next to lock puts the new pair in place
     };
-    for (const auto& [story, step] : failures) {
+    const std::vector<Failure> failures = {
+        {"the journal of both new files", Step::journal, false},
+        {"the first temporary file", Step::firstTemporary, true},
+        {"the second temporary file, once the first is in place", Step::secondTemporary, true},
+        {"the rename of the first", Step::firstRename, true},
+        {"the rename of the second, once the first is in place", Step::secondRename, true},
+    };
+    for (const auto& [story, step, saved] : failures) {
         SCOPED_TRACE(story);
+        testing::putOldTable(dir);
         FailingWriter writer(step);
         HighScores table(dir, writer);
-        EXPECT_FALSE(table.updateTable(95, "N"));
-        expectOldTableUntouched();
-        // The panel still shows the game just finished, though it could not be saved.
+        EXPECT_EQ(table.updateTable(95, "N"), saved);
+        // The panel shows the game just finished, also when it could not be saved.
         EXPECT_EQ(table.places().names[1], "N");
+        if (!saved) {
+            expectOldTableUntouched();
+            continue;
+        }
+        HighScores next(dir);
+        next.loadTable();
+        EXPECT_EQ(next.places(), testing::newPlaces);
+        EXPECT_EQ(entries(dir), onlyTheTable);
     }
 }
 
@@ -127,14 +114,14 @@ TEST_F(SavingTest, aDirectoryInPlaceOfTheNamesFileUndoesTheScoresFile)
     EXPECT_EQ(entries(dir), onlyTheTable);
 }
 
-TEST_F(SavingTest, aFirstSaveThatFailsHalfWayLeavesNoFileAtAll)
+TEST_F(SavingTest, aFirstSaveThatFailsLeavesNoFileButTheLock)
 {
     std::filesystem::remove(dir / "scores.dat");
     std::filesystem::remove(dir / "names.dat");
-    FailingWriter writer(Step::secondRename);
+    FailingWriter writer(Step::journal);
     HighScores table(dir, writer);
     EXPECT_FALSE(table.updateTable(95, "N"));
-    EXPECT_TRUE(entries(dir).empty());
+    EXPECT_EQ(entries(dir), std::set<std::string>{".quintor.lock"});
 }
 
 TEST_F(SavingTest, aDiskThatFillsUpMidFileLeavesTheOldTable)
@@ -198,47 +185,10 @@ TEST_F(SavingTest, aReadOnlyDirectoryIsReported)
     });
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(saved, 0);
-    expectOldTableUntouched();
-}
-
-TEST_F(SavingTest, aForkedProcessDrawsHiddenNamesOfItsOwn)
-{
-    // Saving once first sets this process's names going; the child takes over that state.
-    NameRecorder writer;
-    HighScores table(dir, writer);
-    ASSERT_TRUE(table.updateTable(95, "parent"));
-    std::array<int, 2> channel{};
-    ASSERT_EQ(::pipe(channel.data()), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        NameRecorder childWriter;
-        HighScores childTable(dir, childWriter);
-        const bool saved = childTable.updateTable(90, "child") && !childWriter.names.empty();
-        const std::string name = saved ? childWriter.names.front() : std::string{};
-        const bool told =
-            ::write(channel[1], name.data(), name.size()) == static_cast<ssize_t>(name.size());
-        ::_exit(saved && told ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string childName;
-    std::array<char, 64> chunk{};
-    for (ssize_t got = 0; (got = ::read(channel[0], chunk.data(), chunk.size())) > 0;) {
-        childName.append(chunk.data(), static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    // Had the child drawn the parent's names, a child killed mid-save would leave its files
-    // under exactly the names the parent and every sibling try next.
-    writer.names.clear();
-    ASSERT_TRUE(table.updateTable(85, "parent again"));
-    ASSERT_FALSE(writer.names.empty());
-    EXPECT_NE(writer.names.front(), childName);
-    EXPECT_EQ(entries(dir), onlyTheTable);
+    EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
+    EXPECT_EQ(contents(dir / "names.dat"), oldNames);
+    // Not even a lock file could be made there.
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "scores.dat"}));
 }
 
 TEST_F(SavingTest, aSavedFileKeepsThePermissionsThePlayerGaveIt)

@@ -5,6 +5,7 @@
 #include "temp_dir.h"
 
 #include <array>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ inline const TablePlaces oldPlaces{.names = {"A", "B", "C", "D", "E"},
 inline const TablePlaces newPlaces{.names = {"A", "N", "B", "C", "D"},
                                    .scores = {"100", "95", "90", "80", "70"}};
 
-// What a directory holds after a save that left nothing behind.
-inline const std::set<std::string> onlyTheTable = {"names.dat", "scores.dat"};
+// What a directory holds after a save that left nothing behind: the table and the lock file.
+inline const std::set<std::string> onlyTheTable = {".quintor.lock", "names.dat", "scores.dat"};
 
 // The old table's two files, in a directory emptied of whatever an earlier step left there.
 inline void putOldTable(const std::filesystem::path& dir)
@@ -42,7 +43,7 @@ inline void putOldTable(const std::filesystem::path& dir)
 class OtherCopy {
   public:
     explicit OtherCopy(const std::filesystem::path& dir)
-        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : fd_(::open((dir / ".quintor.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600))
     {
         EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
     }
@@ -62,18 +63,15 @@ class OtherCopy {
     int fd_;
 };
 
-// A record of an interrupted save, as the game writes one: each of `names` with the inode of
-// what stands under that name now.
-inline std::string recordNaming(const std::filesystem::path& dir,
-                                const std::array<std::string, 2>& names)
+// A journal as a save writes one, holding `scores` and `names` whole.
+inline std::string journalHolding(const std::string& scores, const std::string& names)
 {
-    std::string record;
-    for (const std::string& name : names) {
-        struct stat status {};
-        ::stat((dir / name).c_str(), &status);
-        record += name + ' ' + std::to_string(status.st_ino) + '\n';
+    std::uint64_t sum = 14695981039346656037ULL;
+    for (const unsigned char byte : scores + names) {
+        sum = (sum ^ byte) * 1099511628211ULL;
     }
-    return record;
+    return "quintor journal " + std::to_string(scores.size()) + ' ' + std::to_string(names.size()) +
+           " 644 644 " + std::to_string(sum) + '\n' + scores + names;
 }
 
 } // namespace quintor::testing

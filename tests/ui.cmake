@@ -75,3 +75,11 @@ add_test(NAME atspiTreeAndOneTurnByKeys
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_a11y.sh /usr/bin/python3
         ${CMAKE_CURRENT_SOURCE_DIR}/ui_atspi_check.py $<TARGET_FILE:quintor>)
 set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# The game itself, ended by SIGTERM and by SIGHUP while its finished game waits for a lock that
+# another process holds: played by keys on an X server of its own, it must save and end well.
+foreach(signal TERM HUP)
+    add_test(NAME savesAWaitingGameOnSIG${signal}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh $<TARGET_FILE:quintor> ${signal})
+    set_tests_properties(savesAWaitingGameOnSIG${signal} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endforeach()

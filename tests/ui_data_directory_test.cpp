@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
+#include "scores_player.h"
 #include "scores_stored_table.h"
 #include "temp_dir.h"
 #include "ui/data_directory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -71,9 +74,25 @@ class DataDirectoryTest : public testing::TempDirTest {
 
     void putOldTable()
     {
-        put(home / "names.dat", "\"ann\",\"bob\"\n");
-        put(home / "scores.dat", "120,90\n");
+        put(home / "names.dat", names);
+        put(home / "scores.dat", scores);
     }
+
+    // What the data directory holds, the lock file aside.
+    [[nodiscard]] std::map<std::string, std::string> tableThere() const
+    {
+        std::map<std::string, std::string> there;
+        for (const std::string& name : entries(defaultPlace())) {
+            if (name != ".quintor.lock") {
+                there[name] = contents(defaultPlace() / name);
+            }
+        }
+        return there;
+    }
+
+    // A whole table, though not in the game's own form, as a player may have written it.
+    const std::string names = "\"ann\",\"bob\",,,\n";
+    const std::string scores = "120,90,0,0,0\n";
 
     [[nodiscard]] fs::path defaultPlace() const
     {
@@ -118,15 +137,16 @@ TEST_F(DataDirectoryTest, anOldTableIsCarriedOverOnceWholeAndNeverMixedIn)
 {
     putOldTable();
     ASSERT_EQ(startFromMenu(022).in, defaultPlace());
-    EXPECT_EQ(contents(defaultPlace() / "scores.dat"), "120,90\n");
-    EXPECT_EQ(contents(defaultPlace() / "names.dat"), "\"ann\",\"bob\"\n");
-    EXPECT_EQ(entries(defaultPlace()), (std::set<std::string>{"names.dat", "scores.dat"}));
+    EXPECT_EQ(contents(defaultPlace() / "scores.dat"), scores);
+    EXPECT_EQ(contents(defaultPlace() / "names.dat"), names);
+    EXPECT_EQ(entries(defaultPlace()),
+              (std::set<std::string>{".quintor.lock", "names.dat", "scores.dat"}));
 
     put(defaultPlace() / "scores.dat", "200\n");
-    startFromMenu(022);
+    EXPECT_EQ(startFromMenu(022).said, "");
     EXPECT_EQ(contents(defaultPlace() / "scores.dat"), "200\n");
-    EXPECT_EQ(contents(home / "scores.dat"), "120,90\n");
-    EXPECT_EQ(contents(home / "names.dat"), "\"ann\",\"bob\"\n");
+    EXPECT_EQ(contents(home / "scores.dat"), scores);
+    EXPECT_EQ(contents(home / "names.dat"), names);
 }
 
 TEST_F(DataDirectoryTest, onlyAWholeOldTableIsCarriedIntoADirectoryWithoutOne)
@@ -137,10 +157,9 @@ TEST_F(DataDirectoryTest, onlyAWholeOldTableIsCarriedIntoADirectoryWithoutOne)
         std::map<std::string, std::string> there; // in the data directory before
         std::map<std::string, std::string> after;
     };
-    const std::string names = "\"ann\",\"bob\"\n";
-    const std::string scores = "120,90\n";
     const std::vector<Carry> carries = {
-        {"half an old table", {{"scores.dat", scores}}, {}, {}},
+        {"half an old table", {{"scores.dat", scores}}, {}, {{"scores.dat", scores}}},
+        {"the other half", {{"names.dat", names}}, {}, {{"names.dat", names}}},
         {"a data directory holding names only",
          {{"scores.dat", scores}, {"names.dat", names}},
          {{"names.dat", "\"cy\"\n"}},
@@ -160,12 +179,101 @@ TEST_F(DataDirectoryTest, onlyAWholeOldTableIsCarriedIntoADirectoryWithoutOne)
         for (const auto& [name, bytes] : carry.there) {
             put(defaultPlace() / name, bytes);
         }
-        startFromMenu(022);
-        std::map<std::string, std::string> after;
-        for (const std::string& name : entries(defaultPlace())) {
-            after[name] = contents(defaultPlace() / name);
-        }
-        EXPECT_EQ(after, carry.after);
+        EXPECT_EQ(startFromMenu(022).said, "");
+        EXPECT_EQ(tableThere(), carry.after);
+    }
+}
+
+TEST_F(DataDirectoryTest, aHomeTableThatReadingWouldNotTakeWholeStaysThereAndIsToldOnce)
+{
+    const testing::TempDir dotfiles;
+    put(dotfiles.path() / "scores.dat", scores);
+    put(dotfiles.path() / "names.dat", names);
+    struct Refused {
+        std::string story;
+        std::function<void()> put;
+    };
+    const std::vector<Refused> refusals = {
+        {"a pair cut short, both holding entries",
+         [&] {
+             put(home / "scores.dat", "120,90\n");
+             put(home / "names.dat", "\"ann\",\"bob\"\n");
+         }},
+        {"both files links to a set of dotfiles",
+         [&] {
+             fs::create_symlink(dotfiles.path() / "scores.dat", home / "scores.dat");
+             fs::create_symlink(dotfiles.path() / "names.dat", home / "names.dat");
+         }},
+        {"a names file nobody may read",
+         [&] {
+             putOldTable();
+             fs::remove(home / "names.dat");
+             fs::create_directory(home / "names.dat");
+         }},
+    };
+    for (const Refused& refused : refusals) {
+        SCOPED_TRACE(refused.story);
+        fs::remove_all(home);
+        fs::create_directories(home);
+        refused.put();
+        const Started started = startFromMenu(022);
+        EXPECT_EQ(started.in, defaultPlace());
+        EXPECT_EQ(std::count(started.said.begin(), started.said.end(), '\n'), 1);
+        EXPECT_NE(started.said.find(home.string()), std::string::npos);
+        EXPECT_TRUE(tableThere().empty());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(home / "scores.dat")));
+    }
+}
+
+TEST_F(DataDirectoryTest, aCarriedTableKeepsTheModesOfTheHomeFiles)
+{
+    putOldTable();
+    fs::permissions(home / "scores.dat", fs::perms(0400));
+    fs::permissions(home / "names.dat", fs::perms(0600));
+    ASSERT_EQ(startFromMenu(022).in, defaultPlace());
+    EXPECT_EQ(modeOf(defaultPlace() / "scores.dat"), fs::perms(0400));
+    EXPECT_EQ(modeOf(defaultPlace() / "names.dat"), fs::perms(0600));
+    EXPECT_EQ(contents(defaultPlace() / "scores.dat"), scores);
+}
+
+TEST_F(DataDirectoryTest, aDataDirectoryThatIsNotThePlayersAloneIsNotUsed)
+{
+    if (!testing::runsAsRoot()) {
+        GTEST_SKIP() << "directories of a second user can only be made by root";
+    }
+    constexpr uid_t otherUser = testing::playerId - 1;
+    const fs::path shared = dir / "shared";
+    struct Place {
+        std::string story;
+        std::function<void()> make;
+    };
+    const std::vector<Place> places = {
+        {"a data directory another user owns",
+         [&] {
+             fs::create_directories(shared / "org.orvelgames.Quintor");
+             ::chown((shared / "org.orvelgames.Quintor").c_str(), otherUser, otherUser);
+         }},
+        {"a data directory others may write in",
+         [&] {
+             fs::create_directories(shared / "org.orvelgames.Quintor");
+             ::chmod((shared / "org.orvelgames.Quintor").c_str(), 0777);
+         }},
+        {"a data home of another user that others may write in",
+         [&] {
+             fs::create_directories(shared);
+             ::chown(shared.c_str(), otherUser, otherUser);
+             ::chmod(shared.c_str(), 0777);
+         }},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.story);
+        fs::remove_all(shared);
+        putOldTable();
+        place.make();
+        const Started started = startFromMenu(022, shared.string());
+        EXPECT_EQ(started.in, home);
+        EXPECT_NE(started.said.find("another user"), std::string::npos) << started.said;
+        EXPECT_FALSE(fs::exists(shared / "org.orvelgames.Quintor" / "scores.dat"));
     }
 }
 
@@ -176,12 +284,12 @@ TEST_F(DataDirectoryTest, aCarryOverWaitsForASaveThatHoldsTheTableAndNeverMixesW
     {
         // A copy of the game started from the menu a moment earlier, saving its first game.
         const testing::OtherCopy saving(defaultPlace());
-        EXPECT_FALSE(carryOver(defaultPlace(), home, FileWriter::standard()));
-        EXPECT_TRUE(entries(defaultPlace()).empty());
+        EXPECT_NE(carryOver(defaultPlace(), home, FileWriter::standard()), Carried::done);
+        EXPECT_EQ(entries(defaultPlace()), std::set<std::string>{".quintor.lock"});
     }
     HighScores first(defaultPlace());
     ASSERT_TRUE(first.updateTable(42, "Di"));
-    EXPECT_FALSE(carryOver(defaultPlace(), home, FileWriter::standard()));
+    EXPECT_NE(carryOver(defaultPlace(), home, FileWriter::standard()), Carried::done);
     EXPECT_EQ(contents(defaultPlace() / "scores.dat"), "42,0,0,0,0\r\n");
     EXPECT_EQ(contents(defaultPlace() / "names.dat"), "\"Di\",,,,\r\n");
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/host.h"
 #include "scores_stored_table.h"
+#include "ui/ending.h"
 #include "ui_window.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -107,6 +110,62 @@ TEST_F(WholeGameTest, aGameStillWaitingForTheTableWhenThePlayerQuitsIsTold)
     EXPECT_EQ(messages[1], QStringLiteral("The high-score table could not be saved."));
     EXPECT_EQ(quits, 1);
 }
+
+TEST_F(WholeGameTest, quitWaitsForTheTableWithTheWindowAnsweringAndThenThanks)
+{
+    confirmPlayOptions();
+    OtherCopy other(dir);
+    const int total = playWholeGame();
+    bool savedWhenThanked = false;
+    window->hooks().message = [&](const QString& text) {
+        messages.push_back(text);
+        savedWhenThanked = std::filesystem::exists(dir / "scores.dat");
+    };
+    // Runs only if the window answers while it waits.
+    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    trigger(QStringLiteral("mnu_quit"));
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0], QStringLiteral("Thanks for playing!"));
+    EXPECT_TRUE(savedWhenThanked);
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(WholeGameTest, theSessionsEndSavesAGameWaitingForTheTableAsQuitDoes)
+{
+    confirmPlayOptions();
+    OtherCopy other(dir);
+    const int total = playWholeGame();
+    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    window->commitData();
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+    EXPECT_TRUE(messages.empty());
+}
+
+// A finished game waits for the table when the game is told to end by a signal.
+class EndingTest : public WholeGameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingTest, aGameWaitingForTheTableIsSavedBeforeTheGameEnds)
+{
+    endOnSignals(*window);
+    confirmPlayOptions();
+    OtherCopy other(dir);
+    const int total = playWholeGame();
+    ASSERT_FALSE(std::filesystem::exists(dir / "scores.dat"));
+    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    ASSERT_EQ(::kill(::getpid(), GetParam()), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 10000));
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+                         });
 
 } // namespace
 

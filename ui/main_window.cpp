@@ -17,6 +17,7 @@
 #include "ui/twips.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
@@ -38,8 +39,7 @@ MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory
     hooks_.quit = [] { QCoreApplication::exit(0); };
     // Often enough that a game waiting for the table is saved moments after it frees.
     saveRetry_.setInterval(std::chrono::milliseconds(100));
-    connect(&saveRetry_, &QTimer::timeout, this,
-            [this] { saveWaitingGames(std::chrono::milliseconds(0), false); });
+    connect(&saveRetry_, &QTimer::timeout, this, [this] { saveWaitingGames(); });
     setObjectName(QStringLiteral("Quintor1"));
     setWindowTitle(qtText(layout::caption));
     setupMenus();
@@ -153,13 +153,13 @@ void MainWindow::sync()
     }
 }
 
-void MainWindow::saveWaitingGames(std::chrono::milliseconds patience, bool leaving)
+void MainWindow::saveWaitingGames()
 {
     if (!table_.waiting()) {
         return;
     }
-    const bool saved = table_.saveWaiting(patience);
-    if (!saved && table_.waiting() && !leaving) {
+    const bool saved = table_.saveWaiting();
+    if (!saved && table_.waiting()) {
         return; // the other copy holds the table still: tried again at the next tick
     }
     saveRetry_.stop();
@@ -168,16 +168,49 @@ void MainWindow::saveWaitingGames(std::chrono::milliseconds patience, bool leavi
     }
 }
 
+bool MainWindow::saveBeforeLeaving()
+{
+    saveRetry_.stop();
+    const auto deadline = std::chrono::steady_clock::now() + lockPatience;
+    bool saved = true;
+    while (table_.waiting()) {
+        saved = table_.saveWaiting();
+        if (!table_.waiting() || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        QEventLoop pause;
+        QTimer::singleShot(std::chrono::milliseconds(20), &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return saved && !table_.waiting();
+}
+
+void MainWindow::commitData()
+{
+    if (!saveBeforeLeaving()) {
+        hooks_.message(qtText(tableNotSaved));
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    saveWaitingGames(lockPatience, true);
+    if (!std::exchange(leaving_, true)) {
+        commitData();
+    }
     QMainWindow::closeEvent(event);
 }
 
 void MainWindow::quit()
 {
+    if (std::exchange(leaving_, true)) {
+        return;
+    }
+    // The wait first, so that the one box that follows each says what is true.
+    const bool saved = saveBeforeLeaving();
     hooks_.message(qtText(layout::thanksForPlaying));
-    saveWaitingGames(lockPatience, true);
+    if (!saved) {
+        hooks_.message(qtText(tableNotSaved));
+    }
     hooks_.quit();
 }
 

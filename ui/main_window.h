@@ -57,6 +57,9 @@ class MainWindow : public QMainWindow, private Host {
     // never hold up the first sight of the board.
     void prepareSoundsAfterFirstFrame();
 
+    // The session ends: a finished game still waiting for the table is saved, as at Quit.
+    void commitData();
+
     [[nodiscard]] Hooks& hooks() { return hooks_; }
     [[nodiscard]] const Game& game() const { return game_; }
     [[nodiscard]] QWidget* board() const;
@@ -106,9 +109,11 @@ class MainWindow : public QMainWindow, private Host {
     [[nodiscard]] QRegion movingArea(Moving what) const;
 
     // Saves the finished games that waited for another copy of the game to let go of the
-    // table, and tells the player only when they cannot be saved: refused, or (once
-    // `leaving`) still waiting when the game ends.
-    void saveWaitingGames(std::chrono::milliseconds patience, bool leaving);
+    // table, and tells the player only when they are refused.
+    void saveWaitingGames();
+    // Waits for the table, with the window drawn and answering, until the waiting games are
+    // saved or refused; true unless one is lost.
+    [[nodiscard]] bool saveBeforeLeaving();
     void closeEvent(QCloseEvent* event) override;
 
     // The menu commands.
@@ -134,6 +139,7 @@ class MainWindow : public QMainWindow, private Host {
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
+    bool leaving_ = false;
 };
 
 } // namespace quintor

@@ -1,69 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
+#include <unistd.h>
+#include <utility>
 
 namespace quintor {
 
-// The directory of the table files, held open so that every name is looked up in it and
-// nowhere else, even if its path is moved, replaced by a link or deleted while the game runs.
-class ScoreDirectory {
+// An open file or directory, closed with it.
+class Descriptor {
   public:
-    // Not explicit: wherever a table wants its directory, a path will do.
-    ScoreDirectory(const std::filesystem::path& path);
-    // The directory the game was started in, also when it has been deleted since (saving
-    // there then fails like in any directory that cannot be written).
-    [[nodiscard]] static ScoreDirectory working();
-    ~ScoreDirectory();
-    ScoreDirectory(ScoreDirectory&& other) noexcept;
-    ScoreDirectory& operator=(ScoreDirectory&&) = delete;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
 
-    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
     [[nodiscard]] int fd() const { return fd_; }
 
   private:
-    explicit ScoreDirectory(int fd) : fd_(fd) {}
     int fd_;
 };
 
-// Whether `name` is one the writer draws beside `stem`: ".scores.dat.quintor-XXXXXX".  The
-// marker keeps a player's own ".scores.dat.backup" from ever being taken for a leftover.
-[[nodiscard]] bool isHiddenName(std::string_view name, std::string_view stem);
-
-// What stood under a file's name before a save replaced it.
-struct Previous {
-    bool existed = true;
-    std::optional<std::string> keptAs; // a second, hidden name for the old file
+// The directory of the table files, held open so that every name is looked up in it and
+// nowhere else, even if its path is moved, replaced by a link or deleted while the game runs.
+class ScoreDirectory : public Descriptor {
+  public:
+    // Not explicit: wherever a table wants its directory, a path will do.
+    ScoreDirectory(const std::filesystem::path& path)
+        : Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    // The directory the game was started in, also when it has been deleted since.
+    [[nodiscard]] static ScoreDirectory working() { return {"."}; }
 };
 
-// The file operations a save is made of, each on a bare name inside the directory.  Each is
-// virtual so that a test can make one step fail the way a full disk or a vanished file would,
-// or leave out the syncs where only kills are tested; the game uses them as they are.
+// The file operations a save is made of, on bare names in the directory: virtual, so that a
+// test can make one fail as a full disk or a lost reply would, or leave out the syncs.
 class FileWriter {
   public:
     virtual ~FileWriter() = default;
-    [[nodiscard]] static FileWriter& standard();
+    [[nodiscard]] static FileWriter& standard()
+    {
+        static FileWriter writer;
+        return writer;
+    }
 
-    // A new hidden file beside `stem` holding `bytes`, synced, with the permission bits
-    // `mode` where given and the umask's otherwise.  Its name, or nothing and no file.
-    [[nodiscard]] virtual std::optional<std::string> writeTemporary(const ScoreDirectory& dir,
-                                                                    std::string_view stem,
-                                                                    std::string_view bytes,
-                                                                    std::optional<mode_t> mode);
-    // Gives the file under `target` a second hidden name (a hard link, not a copy).
-    [[nodiscard]] virtual Previous keep(const ScoreDirectory& dir, std::string_view target);
-    // Atomically puts `from` in the place of `to`; a link under `to` is replaced, not followed.
+    // A new file holding `bytes`, synced, with `mode` where given and kept (FAT keeps none).
+    [[nodiscard]] virtual bool write(const ScoreDirectory& dir, std::string_view name,
+                                     std::string_view bytes, std::optional<mode_t> mode);
     [[nodiscard]] virtual bool replace(const ScoreDirectory& dir, std::string_view from,
-                                       std::string_view to);
-    virtual void remove(const ScoreDirectory& dir, std::string_view name);
-    // Makes the names made and renamed so far durable.
-    virtual void sync(const ScoreDirectory& dir);
-    // Makes the bytes of a new file durable; false when the disk did not take them.
-    [[nodiscard]] virtual bool syncFile(int fd);
+                                       std::string_view to)
+    {
+        return ::renameat(dir.fd(), std::string(from).c_str(), dir.fd(), std::string(to).c_str()) ==
+               0;
+    }
+    [[nodiscard]] virtual bool remove(const ScoreDirectory& dir, std::string_view name)
+    {
+        return ::unlinkat(dir.fd(), std::string(name).c_str(), 0) == 0 || errno == ENOENT;
+    }
+    // A new file, or the directory once names in it changed.
+    virtual bool sync(int fd) { return ::fsync(fd) == 0; }
 };
 
 } // namespace quintor

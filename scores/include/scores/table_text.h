@@ -10,9 +10,6 @@
 
 namespace quintor {
 
-inline constexpr std::string_view scoresFile = "scores.dat";
-inline constexpr std::string_view namesFile = "names.dat";
-
 // One field of a table file as it was written, before it is taken as a score or a name.
 struct Field {
     enum class Kind { empty, quoted, bare };
@@ -56,6 +53,9 @@ struct Field {
 // Places 1 to 5 in the two formats, one line each, ended by CR LF.
 [[nodiscard]] std::string scoresText(const HighScoreTable& table);
 [[nodiscard]] std::string namesText(const HighScoreTable& table);
+
+// Places 1 to 5 as the panel shows them: a score as its digits, an empty value as empty text.
+[[nodiscard]] TablePlaces shownPlaces(const HighScoreTable& table);
 
 // Places 1 to 5 from the contents of the two files, in the order they stand there.
 [[nodiscard]] StoredPlaces readPlaces(std::string_view scores, std::string_view names);
