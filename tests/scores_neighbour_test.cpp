@@ -101,7 +101,7 @@ class NeighbourTest : public testing::TempDirTest {
     // The player's table in `dir`, made `mode` and owned by `owner`.
     void putPlayersTable(mode_t mode, uid_t owner)
     {
-        ::chown(dir.c_str(), owner, owner);
+        EXPECT_EQ(::chown(dir.c_str(), owner, owner), 0);
         ::chmod(dir.c_str(), mode);
         testing::putOldTable(dir);
         giveToPlayer(dir / "scores.dat");
@@ -141,7 +141,7 @@ TEST_F(NeighbourTest, aLockFileOfAnotherUserStopsEverySaveAndNothingIsWritten)
 {
     putPlayersTable(01777, 0);
     put(dir / ".quintor.lock", "");
-    ::lchown((dir / ".quintor.lock").c_str(), neighbour, neighbour);
+    EXPECT_EQ(::lchown((dir / ".quintor.lock").c_str(), neighbour, neighbour), 0);
     ::chmod((dir / ".quintor.lock").c_str(), 0644);
     const auto before = owners(dir);
     const int result = testing::asPlayer([this] {
@@ -158,7 +158,7 @@ TEST_F(NeighbourTest, aJournalOfAnotherUserIsNeitherTrustedNorRemoved)
 {
     putPlayersTable(01777, 0);
     put(dir / ".quintor.journal", testing::journalHolding("1,1,1,1,1\r\n", "\"X\",,,,\r\n"));
-    ::lchown((dir / ".quintor.journal").c_str(), neighbour, neighbour);
+    EXPECT_EQ(::lchown((dir / ".quintor.journal").c_str(), neighbour, neighbour), 0);
     const auto before = owners(dir);
     const int result = testing::asPlayer([this] {
         HighScores table(dir);
@@ -176,7 +176,7 @@ TEST_F(NeighbourTest, aRefusedGameInASharedStickyDirectoryLeavesNothingThePlayer
 {
     putPlayersTable(01777, 0);
     for (const char* name : {"scores.dat", "names.dat"}) {
-        ::lchown((dir / name).c_str(), neighbour, neighbour);
+        EXPECT_EQ(::lchown((dir / name).c_str(), neighbour, neighbour), 0);
         ::chmod((dir / name).c_str(), 0666);
     }
     const int saved = testing::asPlayer([this] { return HighScores(dir).updateTable(95, "N"); });

@@ -141,7 +141,7 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
         {"a names file the player made read-only", mode("names.dat", 0444)},
         {"a private scores file of another user",
          [](const fs::path& dir) {
-             ::lchown((dir / "scores.dat").c_str(), 0, 0);
+             EXPECT_EQ(::lchown((dir / "scores.dat").c_str(), 0, 0), 0);
              ::chmod((dir / "scores.dat").c_str(), 0600);
          },
          true},
@@ -192,7 +192,7 @@ TEST_F(RefusingTest, anotherUsersSaveInASharedStickyDirectoryNeverStandsInForThe
         GTEST_SKIP() << "files of a second user can only be made by root";
     }
     constexpr uid_t otherUser = testing::playerId - 1;
-    ::chown(dir.c_str(), 0, 0);
+    EXPECT_EQ(::chown(dir.c_str(), 0, 0), 0);
     ::chmod(dir.c_str(), 01777);
     putPlayersTable();
     // Another user's save, interrupted before its renames, as it would be left in /tmp.
@@ -206,7 +206,7 @@ TEST_F(RefusingTest, anotherUsersSaveInASharedStickyDirectoryNeverStandsInForThe
     }
     for (const auto& item : fs::directory_iterator(dir)) {
         if (item.path().filename().string().starts_with(".")) {
-            ::lchown(item.path().c_str(), otherUser, otherUser);
+            EXPECT_EQ(::lchown(item.path().c_str(), otherUser, otherUser), 0);
         }
     }
     const auto before = snapshot(dir);

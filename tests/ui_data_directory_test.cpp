@@ -251,7 +251,8 @@ TEST_F(DataDirectoryTest, aDataDirectoryThatIsNotThePlayersAloneIsNotUsed)
         {"a data directory another user owns",
          [&] {
              fs::create_directories(shared / "org.orvelgames.Quintor");
-             ::chown((shared / "org.orvelgames.Quintor").c_str(), otherUser, otherUser);
+             EXPECT_EQ(::chown((shared / "org.orvelgames.Quintor").c_str(), otherUser, otherUser),
+                       0);
          }},
         {"a data directory others may write in",
          [&] {
@@ -261,7 +262,7 @@ TEST_F(DataDirectoryTest, aDataDirectoryThatIsNotThePlayersAloneIsNotUsed)
         {"a data home of another user that others may write in",
          [&] {
              fs::create_directories(shared);
-             ::chown(shared.c_str(), otherUser, otherUser);
+             EXPECT_EQ(::chown(shared.c_str(), otherUser, otherUser), 0);
              ::chmod(shared.c_str(), 0777);
          }},
     };

@@ -86,12 +86,10 @@ void enterDataDirectory()
         return;
     }
     // Started all the same, where the table was kept before, rather than not at all.
+    const bool inHome = !home.empty() && ::chdir(home.c_str()) == 0;
     std::fprintf(stderr, "quintor: cannot use %s (%s); the high scores stay in %s\n",
                  data ? data->c_str() : "a data directory", why,
-                 home.empty() ? "the current directory" : home.c_str());
-    if (!home.empty()) {
-        (void)::chdir(home.c_str());
-    }
+                 inHome ? home.c_str() : "the current directory");
 }
 
 } // namespace quintor
