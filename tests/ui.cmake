@@ -15,6 +15,7 @@ add_executable(ui_tests
     ui_keys_test.cpp
     ui_heard.h
     ui_spoken_test.cpp
+    ui_told_test.cpp
     ui_mouse_board_test.cpp
     ui_sound_files.h
     ui_sound_test.cpp

@@ -189,7 +189,7 @@ TEST_F(HeardTest, aRollRenamesEachDieOnceAndOnlyTheDiceThatChanged)
               std::vector<QString>{QStringLiteral("Roll 2 of 3: 3, 5, 5, 2, 1.")});
 }
 
-TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreThePlaceAndTheTable)
+TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
 {
     confirmByKeys();
     Heard heard;
@@ -202,7 +202,7 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreThePlaceAndTheTable)
         },
         1000));
     EXPECT_EQ(heard.notifications().back().toStdString(),
-              std::string("Game over. Final score 210, place 1. High Scores: Player 1 210."));
+              std::string("Game over. Final score 210, place 1."));
 }
 
 TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)

@@ -4,6 +4,7 @@
 #include "common/one_based.h"
 #include "common/places.h"
 #include "game/board.h"
+#include "game/game.h"
 #include "game/rows.h"
 #include "game/state.h"
 #include "ui/layout.h"
@@ -63,6 +64,6 @@ void showBoard(const Board& board, const BoardWidgets& widgets);
 
 // Brings the names and descriptions that screen readers read in line with the game: once an
 // action is over, not at every step of a roll, so that each real change is told once.
-void nameBoard(const Board& board, const GameState& state, const BoardWidgets& widgets);
+void nameBoard(const Game& game, const BoardWidgets& widgets);
 
 } // namespace quintor

@@ -8,7 +8,6 @@
 #include "ui/board_widgets.h"
 #include "ui/keys.h"
 #include "ui/sound_cues.h"
-#include "ui/spoken.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -16,7 +15,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace quintor {
 
@@ -70,21 +71,24 @@ class MainWindow : public QMainWindow, private Host {
     void showCentred();
 
     // A slot that runs one handler of the game, shows the board it leaves and tells a screen
-    // reader what it did as `what` says.
-    template <class... Params, class... Args>
-    [[nodiscard]] auto handler(spoken::Action what, void (Game::*run)(Params...), Args... args)
+    // reader what the handler says it did.
+    template <class Result, class... Params, class... Args>
+    [[nodiscard]] auto handler(Result (Game::*run)(Params...), Args... args)
     {
-        return [this, what, run, args...] { act([&] { (game_.*run)(args...); }, what); };
-    }
-    template <class... Params, class... Args>
-    [[nodiscard]] auto handler(void (Game::*run)(Params...), Args... args)
-    {
-        return handler(spoken::Action{}, run, args...);
+        return [this, run, args...] {
+            act([&]() -> std::optional<Outcome> {
+                if constexpr (std::is_void_v<Result>) {
+                    (game_.*run)(args...);
+                    return std::nullopt;
+                } else {
+                    return (game_.*run)(args...);
+                }
+            });
+        };
     }
     // Runs one action of the player, shows the board it leaves, puts the focus where the
     // keyboard can go on from and then tells what happened.
-    void act(const std::function<void()>& run, spoken::Action what = {});
-    [[nodiscard]] spoken::Moment now() const;
+    void act(const std::function<std::optional<Outcome>()>& run);
     // One message; after a move of the focus it waits (Hooks::afterFocusMove).  A newer
     // message takes the place of one still waiting.
     void speak(const QString& text, bool focusMoved);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/spoken.h"
 #include "ui/announcer.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"
@@ -70,30 +71,40 @@ void MainWindow::work(layout::InfoPanelOkay)
 
 void MainWindow::work(layout::Say what)
 {
-    speak(spoken::asked(what, now()), false);
+    switch (what) {
+    case layout::Say::Dice:
+        speak(spoken::told(game_.dice()), false);
+        return;
+    case layout::Say::OpenRows:
+        speak(spoken::told(game_.openRows()), false);
+        return;
+    case layout::Say::Total:
+        speak(spoken::told(game_.standing()), false);
+        return;
+    case layout::Say::Keys:
+        speak(spoken::keyList(), false);
+        return;
+    }
 }
 
-void MainWindow::act(const std::function<void()>& run, spoken::Action what)
+void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
 {
     const QWidget* before = focusWidget();
-    const spoken::Moment then = now();
+    const PerPanel<Panel> panelsBefore = game_.board().panel;
     // A control hidden meanwhile keeps the focus until the action is over: then it goes
     // where the player can go on from, in one step a screen reader reads once.
     const bool outer = !acting_;
     acting_ = true;
-    run();
+    const std::optional<Outcome> did = run();
     sync();
     if (!outer) {
         return;
     }
     acting_ = false;
-    settleFocus(before, then.board.panel);
-    speak(spoken::outcome(what, then, now()), focusWidget() != before);
-}
-
-spoken::Moment MainWindow::now() const
-{
-    return {game_.state(), game_.board()};
+    settleFocus(before, panelsBefore);
+    if (did) {
+        speak(spoken::told(*did), focusWidget() != before);
+    }
 }
 
 void MainWindow::speak(const QString& text, bool focusMoved)

@@ -48,14 +48,12 @@ void MainWindow::setupMenus()
 
     QMenu& file = addMenu(bar, layout::fileMenu);
     addCommand(file, layout::quitCommand, *this, [this] { quit(); });
-    using spoken::Act;
-    addCommand(file, layout::restartCommand, *this, handler({Act::NewGame}, &Game::newGame));
+    addCommand(file, layout::restartCommand, *this, handler(&Game::newGame));
     addCommand(file, layout::scoresCommand, *this, handler(&Game::showScores));
 
     QMenu& oops = addMenu(bar, layout::oopsMenu);
-    addCommand(oops, layout::undoScoreCommand, *this, handler({Act::UndoScore}, &Game::undoScore));
-    addCommand(oops, layout::undoDiceCommand, *this,
-               handler({Act::GiveDiceBack}, &Game::giveDiceBack));
+    addCommand(oops, layout::undoScoreCommand, *this, handler(&Game::undoScore));
+    addCommand(oops, layout::undoDiceCommand, *this, handler(&Game::giveDiceBack));
 
     QMenu& options = addMenu(bar, layout::optionsMenu);
     addCommand(options, layout::playersCommand, *this, [this] { showPlayers(); });
