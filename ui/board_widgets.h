@@ -38,6 +38,7 @@ struct BoardWidgets {
     TextBox* nameBox = nullptr;
     BoardLabel* nameCaption = nullptr;
     OptionButton* onePlayer = nullptr;
+    BoardImage* scorecard = nullptr;
 
     // Where the widget of each binding of the layout is kept.
     BoardImage*& slot(layout::Cup) { return cup; }
@@ -52,6 +53,7 @@ struct BoardWidgets {
     TextBox*& slot(layout::NameBox) { return nameBox; }
     BoardLabel*& slot(layout::NameCaption) { return nameCaption; }
     OptionButton*& slot(layout::OnePlayer) { return onePlayer; }
+    BoardImage*& slot(layout::ScorecardPicture) { return scorecard; }
 };
 
 // Makes every control of the layout inside `area`, in its place and stacking order, as the

@@ -75,12 +75,13 @@ void MainWindow::setupBoard()
 void MainWindow::connectControls()
 {
     const BoardWidgets& w = widgets_;
-    connect(w.cup, &ClickTarget::clicked, this, handler(&Game::clickCup));
+    connect(w.cup, &QAbstractButton::clicked, this, handler(&Game::clickCup));
     for (std::size_t k = 1; k <= diceCount; ++k) {
-        connect(w.die(k), &ClickTarget::clicked, this, handler(&Game::clickDie, k));
+        connect(w.die(k), &QAbstractButton::clicked, this, handler(&Game::clickDie, k));
     }
     for (const Row row : allRows) {
-        connect(w.scoreBox[row], &ClickTarget::clicked, this, handler(&Game::clickScoreBox, row));
+        connect(w.scoreBox[row], &QAbstractButton::clicked, this,
+                handler(&Game::clickScoreBox, row));
     }
     connect(w.button[PanelId::HighScores], &QAbstractButton::clicked, this,
             handler(&Game::closeHighScores));

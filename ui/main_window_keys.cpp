@@ -38,12 +38,12 @@ void MainWindow::setupKeyboard()
 
 void MainWindow::work(layout::Cup)
 {
-    emit widgets_.cup->clicked();
+    widgets_.cup->click();
 }
 
 void MainWindow::work(layout::DieNumber die)
 {
-    emit widgets_.die(die.number)->clicked();
+    widgets_.die(die.number)->click();
 }
 
 void MainWindow::work(const layout::MenuEntry* command)
