@@ -18,6 +18,10 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
+
+class QAction;
 
 namespace quintor {
 
@@ -65,6 +69,8 @@ class MainWindow : public QMainWindow, private Host {
 
   private:
     void setupMenus();
+    QAction* addCommand(QWidget& menu, const layout::MenuEntry& entry, QObject& owner,
+                        const std::function<void()>& run);
     void setupBoard();
     void setupKeyboard();
     void connectControls();
@@ -138,6 +144,8 @@ class MainWindow : public QMainWindow, private Host {
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
+    // Each menu command with the action the menus made for it, for the keys that choose it.
+    std::vector<std::pair<const layout::MenuEntry*, QAction*>> commands_;
 };
 
 } // namespace quintor

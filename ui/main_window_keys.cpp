@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <algorithm>
 #include <variant>
 
 namespace quintor {
@@ -48,7 +49,11 @@ void MainWindow::work(layout::DieNumber die)
 
 void MainWindow::work(const layout::MenuEntry* command)
 {
-    findChild<QAction*>(qtText(command->name), Qt::FindDirectChildrenOnly)->trigger();
+    const auto made =
+        std::ranges::find(commands_, command, &decltype(commands_)::value_type::first);
+    if (made != commands_.end()) {
+        made->second->trigger();
+    }
 }
 
 void MainWindow::work(layout::MenuBar)

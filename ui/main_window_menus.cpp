@@ -15,15 +15,20 @@ namespace {
 
 using layout::MenuEntry;
 
-QAction* addCommand(QWidget& menu, const MenuEntry& entry, QObject& owner,
-                    const std::function<void()>& run)
+} // namespace
+
+QAction* MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, QObject& owner,
+                                const std::function<void()>& run)
 {
     auto* action = new QAction(qtText(entry.title), &owner);
     action->setObjectName(qtText(entry.name));
     QObject::connect(action, &QAction::triggered, &owner, run);
     menu.addAction(action);
+    commands_.emplace_back(&entry, action);
     return action;
 }
+
+namespace {
 
 QMenu& addMenu(QMenuBar& bar, const MenuEntry& entry)
 {
