@@ -160,7 +160,11 @@ TEST_F(HeardTest, aMessageWaitsForTheFocusMoveItFollows)
         });
     };
     const auto focus = at(QAccessible::Focus, QStringLiteral("die2"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const auto shown = at(QAccessible::Announcement, QStringLiteral("board"));
+#else
     const auto shown = at(QAccessible::ObjectShow, QStringLiteral("notification"));
+#endif
     ASSERT_NE(focus, heard.events.end());
     ASSERT_NE(shown, heard.events.end());
     EXPECT_LT(focus, shown);
@@ -205,6 +209,7 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
               std::string("Game over. Final score 210, place 1."));
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
 {
     confirmByKeys();
@@ -220,6 +225,7 @@ TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
     EXPECT_EQ(face->role(), QAccessible::Notification);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Total 0. 3 rolls left."));
 }
+#endif
 
 TEST_F(HeardTest, theKeyListNamesEveryKeyOnce)
 {

@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "game/messages.h"
+#include "ui/access/announcer.h"
 #include "ui/accessible_names.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"

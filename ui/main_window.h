@@ -140,7 +140,7 @@ class MainWindow : public QMainWindow, private Host {
     BoardWidgets widgets_;
     BoardFocus* focus_ = nullptr;
     bool acting_ = false;
-    Announcer* announcer_ = nullptr; // made for the first message
+    std::unique_ptr<Announcer> announcer_; // made for the first message
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;

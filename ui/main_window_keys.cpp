@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/announcer.h"
 #include "ui/access/spoken.h"
-#include "ui/announcer.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
@@ -118,7 +118,7 @@ void MainWindow::speak(const QString& text, bool focusMoved)
         return;
     }
     if (announcer_ == nullptr) {
-        announcer_ = new Announcer(boardArea_);
+        announcer_ = std::make_unique<Announcer>(*boardArea_);
         speech_.setSingleShot(true);
         connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
     }

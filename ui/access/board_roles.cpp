@@ -53,7 +53,7 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
     if (className == QLatin1String("quintor::BoardArea")) {
         return new BoardAccessible(widget, QAccessible::Client);
     }
-    if (className == QLatin1String("quintor::Announcer")) {
+    if (className == QLatin1String("quintor::Notification")) {
         return new BoardAccessible(widget, QAccessible::Notification);
     }
     if (className == QLatin1String("quintor::BevelPanel")) {
