@@ -13,6 +13,7 @@ add_executable(ui_tests
     ui_keyboard.h
     ui_keyboard_test.cpp
     ui_keys_test.cpp
+    ui_panel_keys_test.cpp
     ui_heard.h
     ui_spoken_test.cpp
     ui_told_test.cpp

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/accessible_names.h"
+#include "ui/access/names.h"
 #include "ui/appearance.h"
 #include "ui/bevel_button.h"
 #include "ui/bevel_panel.h"

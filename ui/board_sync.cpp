@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/names.h"
 #include "ui/access/spoken.h"
-#include "ui/accessible_names.h"
 #include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_image.h"
@@ -91,8 +91,8 @@ void nameBoard(const Game& game, const BoardWidgets& widgets)
     name(*widgets.Scorelabel, accessible::totalName(board.Scorelabel));
     const TablePlaces& table = board.table;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        name(*widgets.high[i], accessible::placeName(i, table.names[i]));
-        name(*widgets.scores[i], accessible::placeScoreName(i, table.scores[i]));
+        name(*widgets.high[i], accessible::placeName(i, table.names[i], table.scores[i]));
+        name(*widgets.scores[i], QString());
     }
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/always_on.h"
 #include "ui/data_directory.h"
 #include "ui/launch.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     if (argc == 2 && std::string_view(argv[1]) == "--menu") {
         quintor::enterDataDirectory();
     }
+    quintor::keepAccessibilityOn();
     QApplication app(argc, argv);
     auto window = quintor::launch(app);
     return QApplication::exec();

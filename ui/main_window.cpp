@@ -3,7 +3,7 @@
 
 #include "game/messages.h"
 #include "ui/access/announcer.h"
-#include "ui/accessible_names.h"
+#include "ui/access/names.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"

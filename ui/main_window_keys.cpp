@@ -2,6 +2,7 @@
 #include "ui/access/announcer.h"
 #include "ui/access/spoken.h"
 #include "ui/bevel_button.h"
+#include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
@@ -26,6 +28,10 @@ void MainWindow::setupKeyboard()
     setTabOrder(widgets_.nameBox, widgets_.onePlayer);
     setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     focus_ = new BoardFocus(widgets_, this);
+    menuBar()->installEventFilter(this);
+    // Enter in the name box is the panel's Okay, as in a dialog.
+    connect(widgets_.nameBox, &QLineEdit::returnPressed, widgets_.button[PanelId::PlayOptions],
+            &QAbstractButton::click);
     for (const layout::Key& key : layout::keys) {
         auto* shortcut = new QShortcut(QKeySequence(qtText(key.sequence)), this);
         // A key held down does what it does once, as a button held down clicks once.
@@ -59,6 +65,7 @@ void MainWindow::work(const layout::MenuEntry* command)
 void MainWindow::work(layout::MenuBar)
 {
     QMenuBar& bar = *menuBar();
+    beforeMenus_ = focusWidget();
     bar.setFocus(Qt::ShortcutFocusReason);
     bar.setActiveAction(bar.actions().constFirst());
 }
@@ -135,10 +142,14 @@ void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panel
 {
     QWidget* now = focusWidget();
     const Board& board = game_.board();
-    if (board.blocker) {
+    // Closing one of two panels takes the cover away, and the other stays up.
+    if (std::ranges::any_of(board.panel, &Panel::visible)) {
         // A panel is up: the keyboard player is taken to its button, the one just opened
-        // first.  A mouse player's buttons stay as they were, dotted focus rectangle and all.
-        const bool inPanel = now != nullptr && now->isVisible() && !focus_->holds(now);
+        // first; the menus, whichever had the focus, are left behind.  A mouse player's
+        // buttons stay as they were, dotted focus rectangle and all.
+        const bool inPanel = std::ranges::any_of(widgets_.panel, [now](const BevelPanel* panel) {
+            return now != nullptr && panel->isVisible() && panel->isAncestorOf(now);
+        });
         if (!testAttribute(Qt::WA_KeyboardFocusChange) || inPanel) {
             return;
         }
@@ -176,6 +187,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         setKeyboardUsed(false);
+    }
+    // The last Escape out of the menus goes back to where F10 came from, which a screen
+    // reader then reads; the bar itself has nothing to say.
+    if (watched == menuBar() && event->type() == QEvent::KeyPress &&
+        static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (menuBar()->hasFocus() && menuBar()->activeAction() == nullptr) {
+                    settleFocus(beforeMenus_, game_.board().panel);
+                }
+            },
+            Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }

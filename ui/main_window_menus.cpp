@@ -73,6 +73,11 @@ void MainWindow::setupMenus()
 void MainWindow::showOverview()
 {
     hooks_.message(qtText(layout::overview));
+    // Chosen from the menus by the keyboard, the box leaves the focus on the bar, which a
+    // screen reader reads as the bare window.
+    if (menuBar()->hasFocus()) {
+        settleFocus(beforeMenus_, game_.board().panel);
+    }
 }
 
 } // namespace quintor

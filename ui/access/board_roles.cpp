@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/accessible_names.h"
+#include "ui/access/names.h"
 #include "ui/click_target.h"
 
 #include <QAccessibleWidget>
