@@ -63,6 +63,18 @@ TEST_F(PanelKeysTest, closingOneOfTwoPanelsGivesTheFocusToTheOther)
     EXPECT_EQ(focused(), QStringLiteral("cup"));
 }
 
+TEST_F(PanelKeysTest, aPanelOpenedOverAnotherTakesTheFocusFromIt)
+{
+    confirmByKeys();
+    press("F10, Right, Right, Right, Return");
+    settle();
+    ASSERT_EQ(focused(), QStringLiteral("Command2"));
+    press("F1");
+    EXPECT_EQ(focused(), QStringLiteral("Command3D2"));
+    press("Escape");
+    EXPECT_EQ(focused(), QStringLiteral("Command2"));
+}
+
 TEST_F(PanelKeysTest, closingAboutOverPlayOptionsGivesTheFocusToPlayOptions)
 {
     confirmByKeys();

@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow, private Host {
     void speak(const QString& text, bool focusMoved);
     void sync();
     void settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore);
+    void moveFocus(QWidget* to);
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window's keyboard-focus flag: on once a key moved the focus or worked the board,

@@ -150,7 +150,10 @@ void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panel
         const bool inPanel = std::ranges::any_of(widgets_.panel, [now](const BevelPanel* panel) {
             return now != nullptr && panel->isVisible() && panel->isAncestorOf(now);
         });
-        if (!testAttribute(Qt::WA_KeyboardFocusChange) || inPanel) {
+        const bool opened = std::ranges::any_of(allPanels, [&](PanelId id) {
+            return board.panel[id].visible && !panelsBefore[id].visible;
+        });
+        if (!testAttribute(Qt::WA_KeyboardFocusChange) || (inPanel && !opened)) {
             return;
         }
         BevelButton* to = nullptr;
@@ -160,14 +163,26 @@ void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panel
             }
         }
         if (to != nullptr) {
-            to->setFocus(Qt::OtherFocusReason);
+            moveFocus(to);
         }
         return;
     }
     if (now != nullptr && now->isVisible() && focus_->holds(now)) {
         return;
     }
-    focus_->settled(before)->setFocus(Qt::OtherFocusReason);
+    moveFocus(focus_->settled(before));
+}
+
+void MainWindow::moveFocus(QWidget* to)
+{
+    // The bar takes the focus back as it closes after the command it chose: the move waits
+    // until it has.
+    if (focusWidget() == menuBar()) {
+        QMetaObject::invokeMethod(
+            to, [to] { to->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    } else {
+        to->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool MainWindow::focusNextPrevChild(bool next)
