@@ -107,6 +107,42 @@ TEST_F(PanelKeysTest, afterTheOverviewTheFocusIsBackOnTheBoard)
     EXPECT_EQ(focused(), QStringLiteral("cup"));
 }
 
+TEST_F(PanelKeysTest, shiftF1ShowsEveryKeyOnceInAMessageBox)
+{
+    confirmByKeys();
+    press("Shift+F1");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0],
+              QStringLiteral("Tab: cup, dice, scorecard. Arrows: move. Space or Enter: press.\n"
+                             "R: roll.\n"
+                             "1 to 5: that die into the cup.\n"
+                             "D: the dice.\n"
+                             "S: the open rows.\n"
+                             "T: total and rolls left.\n"
+                             "Control B: dice back.\n"
+                             "Control Z: take back the score.\n"
+                             "Control N: restart.\n"
+                             "Control H: high scores.\n"
+                             "Control P: players.\n"
+                             "F1: how to play.\n"
+                             "Shift F1: these keys.\n"
+                             "F10: the menus.\n"
+                             "Escape: close About or How to Play.\n"
+                             "Control Q: quit."));
+}
+
+TEST_F(PanelKeysTest, upAndDownWalkTheDiceAsLeftAndRightDo)
+{
+    confirmByKeys();
+    random->throwFaces({1, 2, 3, 4, 5});
+    press("R, Tab");
+    ASSERT_EQ(focused(), QStringLiteral("die1"));
+    press("Down, Down");
+    EXPECT_EQ(focused(), QStringLiteral("die3"));
+    press("Up");
+    EXPECT_EQ(focused(), QStringLiteral("die2"));
+}
+
 TEST_F(PanelKeysTest, enterInTheNameBoxIsOkay)
 {
     press("End, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, "

@@ -227,22 +227,6 @@ TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
 }
 #endif
 
-TEST_F(HeardTest, theKeyListNamesEveryKeyOnce)
-{
-    confirmByKeys();
-    Heard heard;
-    press("Shift+F1");
-    ASSERT_EQ(heard.notifications().size(), 1U);
-    EXPECT_EQ(heard.notifications()[0],
-              QStringLiteral(
-                  "Tab: cup, dice, scorecard. Arrows: move. Space or Enter: press. R: roll. 1 to "
-                  "5: that die into the cup. D: the dice. S: the open rows. T: total and rolls "
-                  "left. Control B: dice back. Control Z: take back the score. Control N: "
-                  "restart. Control H: high scores. Control P: players. F1: how to play. Shift "
-                  "F1: these keys. F10: the menus. Escape: close About or How to Play. Control "
-                  "Q: quit."));
-}
-
 } // namespace
 
 } // namespace quintor::testing

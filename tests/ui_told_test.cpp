@@ -19,7 +19,7 @@ struct ToldCase {
 const ToldCase toldCases[] = {
     {"firstRoll", Rolled{1, {3, 5, 5, 6, 1}, false}, "Roll 1 of 3: 3, 5, 5, 6, 1."},
     {"lastRoll", Rolled{3, {4, 5, 5, 6, 1}, true}, "Roll 3 of 3: 4, 5, 5, 6, 1. Score now."},
-    {"covered", Refused{Refusal::Covered}, ""},
+    {"covered", Refused{Refusal::Covered}, "Close the panel first."},
     {"mustScoreNow", Refused{Refusal::MustScoreNow}, ""},
     {"noDiceInCup", Refused{Refusal::NoDiceInCup}, ""},
     {"dieInCup", Refused{Refusal::DieInCup, 4}, "Die 4 is already in the cup."},

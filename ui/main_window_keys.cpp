@@ -79,6 +79,9 @@ void MainWindow::work(layout::InfoPanelOkay)
             return;
         }
     }
+    if (game_.board().blocker) {
+        speak(spoken::escapeRefused(), false);
+    }
 }
 
 void MainWindow::work(layout::Say what)
@@ -94,7 +97,8 @@ void MainWindow::work(layout::Say what)
         speak(spoken::told(game_.standing()), false);
         return;
     case layout::Say::Keys:
-        speak(spoken::keyList(), false);
+        // On screen too, in a box a screen reader reads as it opens.
+        hooks_.message(spoken::keyList());
         return;
     }
 }

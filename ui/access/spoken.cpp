@@ -34,6 +34,7 @@ namespace {
 {
     switch (refused.why) {
     case Refusal::Covered:
+        return QStringLiteral("Close the panel first.");
     case Refusal::MustScoreNow: // the message box says these
     case Refusal::NoDiceInCup:
         return {};
@@ -156,8 +157,13 @@ QString keyList()
             keys << qtText(key.listed);
         }
     }
-    return qtText(layout::keysOnTheBoard) + QLatin1Char(' ') + keys.join(QStringLiteral(". ")) +
+    return qtText(layout::keysOnTheBoard) + QLatin1Char('\n') + keys.join(QStringLiteral(".\n")) +
            QLatin1Char('.');
+}
+
+QString escapeRefused()
+{
+    return QStringLiteral("Escape closes only About and How to Play.");
 }
 
 QString cupDescription(const Standing& standing)
