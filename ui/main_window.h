@@ -44,9 +44,10 @@ class MainWindow : public QMainWindow, private Host {
         // second.
         std::chrono::milliseconds shakePause{2};
         std::chrono::milliseconds throwPause{3};
-        // A message that follows a move of the focus waits this long, so that a screen reader
-        // reads both, the focus first.
-        std::chrono::milliseconds afterFocusMove{250};
+        // A message that follows a move of the focus waits this long after the events of the
+        // move are out: none, since the bus keeps their order and the screen reader reads the
+        // message after the focus without cutting it short.
+        std::chrono::milliseconds afterFocusMove{0};
     };
 
     // The high-score files live in `scoreDirectory`, the sound files are looked for in
