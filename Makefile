@@ -40,9 +40,9 @@ define ensure
 	fi
 endef
 
-.PHONY: all setup configure build run test bench bench-startup check-sound check-desktop \
-        check-orca fuzz check-sanitize install package check-install check-clean-build \
-        check-debian13 clean
+.PHONY: all setup configure build run test bench bench-startup bench-speech check-sound \
+        check-desktop check-orca fuzz check-sanitize install package check-install \
+        check-clean-build check-debian13 clean
 
 all: build
 
@@ -82,6 +82,11 @@ bench-startup: setup
 	cmake -S . -B $(BUILD) -DQUINTOR_BUILD_BENCH=ON
 	$(MAKE) build
 	bench/startup.sh $(BUILD)
+	bench/accessibility_startup.sh $(BUILD)
+
+# From a key to the game's message on the accessibility bus, for each kind of action.
+bench-speech: build
+	tests/ui_a11y.sh /usr/bin/python3 bench/speech_latency.py $(abspath $(BUILD))/ui/quintor
 
 # The cues heard through a private audio server, and how soon they start.
 check-sound: build

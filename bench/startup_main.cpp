@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own start-up, exactly as the player gets it: up to the first painted frame and
 // the getting ready of the sounds that launch() leaves until then.
+#include "ui/access/always_on.h"
 #include "ui/board_area.h"
 #include "ui/launch.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    quintor::keepAccessibilityOn();
     QApplication app(argc, argv);
     const auto window = quintor::launch(app);
 

@@ -21,13 +21,14 @@ void Game::start()
     centrePanel(PanelId::PlayOptions);
 }
 
-void Game::newGame()
+Outcome Game::newGame()
 {
     std::ranges::fill(board_.scoreBox, std::string{});
     openCard();
     state_.scoreUndoable = false;
     allDiceToCup();
     state_.totalEntered = false;
+    return NewGameStarted{};
 }
 
 // What program start and a new game both do, in the same order: the roll count and the total
@@ -63,11 +64,12 @@ void Game::allDiceOnBoard()
     std::ranges::fill(state_.inCup, false);
 }
 
-void Game::giveDiceBack()
+Outcome Game::giveDiceBack()
 {
     // Tests nothing on purpose: a die in the cup already waits at the cup's top edge, so
     // showing it puts it back on the board in its column with the face it had.
     allDiceOnBoard();
+    return DiceBack{thrownFaces(false)};
 }
 
 } // namespace quintor

@@ -44,10 +44,10 @@ void Game::showScores()
     });
 }
 
-void Game::closeHighScores()
+Outcome Game::closeHighScores()
 {
     closePanel(PanelId::HighScores);
-    newGame();
+    return newGame();
 }
 
 void Game::showHowToPlay()

@@ -25,10 +25,10 @@ constexpr int hopStep = 100;
 
 } // namespace
 
-void Game::clickCup()
+Outcome Game::clickCup()
 {
     if (board_.blocker) {
-        return;
+        return Refused{Refusal::Covered};
     }
     if (state_.newGamePending) {
         state_.newGamePending = false;
@@ -39,11 +39,11 @@ void Game::clickCup()
     checkCup();
     if (state_.rollNumber > lastRoll) {
         host_.message(mustScoreNow);
-        return;
+        return Refused{Refusal::MustScoreNow};
     }
     if (!state_.anyInCup) {
         host_.message(noDiceInCup);
-        return;
+        return Refused{Refusal::NoDiceInCup};
     }
     host_.playCue(Cue::Shake);
     shakeCup();
@@ -51,6 +51,8 @@ void Game::clickCup()
     throwDice();
     ++state_.rollNumber;
     state_.scoreUndoable = false;
+    const int roll = state_.rollNumber - 1;
+    return Rolled{roll, thrownFaces(false), roll == lastRoll};
 }
 
 void Game::checkCup()
@@ -102,16 +104,20 @@ void Game::throwDice()
     std::ranges::fill(state_.inCup, false);
 }
 
-void Game::clickDie(std::size_t k)
+Outcome Game::clickDie(std::size_t k)
 {
-    if (board_.blocker || !board_.die(k).visible) {
-        return;
+    if (board_.blocker) {
+        return Refused{Refusal::Covered};
+    }
+    if (!board_.die(k).visible) {
+        return Refused{Refusal::DieInCup, k};
     }
     if (state_.rollNumber > lastRoll) {
         host_.message(mustScoreNow);
-        return;
+        return Refused{Refusal::MustScoreNow};
     }
     returnToCup(k);
+    return DieToCup{k, thrownFaces(true)};
 }
 
 } // namespace quintor

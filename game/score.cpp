@@ -8,18 +8,22 @@
 
 namespace quintor {
 
-void Game::clickScoreBox(Row row)
+Outcome Game::clickScoreBox(Row row)
 {
     if (board_.blocker) {
-        return;
+        return Refused{Refusal::Covered};
+    }
+    // Before a new game's first roll every row stands closed, and none is scored yet.
+    if (state_.used[row] && !state_.newGamePending) {
+        return Refused{.why = Refusal::RowUsed, .row = row};
     }
     if (state_.used[row] || !state_.mayScore) {
-        return;
+        return Refused{Refusal::NotRolled};
     }
-    enterScore(row, rowValue(row, state_.faceValue));
+    return enterScore(row, rowValue(row, state_.faceValue));
 }
 
-void Game::enterScore(Row row, int value)
+Outcome Game::enterScore(Row row, int value)
 {
     board_.scoreBox[row] = numberText(value);
     state_.totalScore += value;
@@ -32,13 +36,36 @@ void Game::enterScore(Row row, int value)
     afterScore();
     endTurn();
     state_.mayScore = false;
+    if (cardFull()) {
+        return GameOver{state_.totalScore, placeTaken()};
+    }
+    const auto open = std::ranges::count(state_.used, false);
+    return Scored{row, value, state_.totalScore, static_cast<int>(open)};
+}
+
+bool Game::cardFull() const
+{
+    return std::ranges::all_of(state_.used, std::identity{});
+}
+
+// The first place on the panel that shows this game's name and total.
+std::optional<std::size_t> Game::placeTaken() const
+{
+    const std::string name = state_.playerName.value_or(std::string{});
+    const std::string total = numberText(state_.totalScore);
+    const TablePlaces& table = board_.table;
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+        if (table.names[i] == name && table.scores[i] == total) {
+            return i + 1;
+        }
+    }
+    return std::nullopt;
 }
 
 void Game::afterScore()
 {
     host_.playCue(Cue::Scrib);
-    const bool cardFull = std::ranges::all_of(state_.used, std::identity{});
-    if (!cardFull) {
+    if (!cardFull()) {
         return;
     }
     board_.blocker = true;
@@ -62,16 +89,16 @@ void Game::endTurn()
     state_.scoreUndoable = true;
 }
 
-void Game::undoScore()
+Outcome Game::undoScore()
 {
-    if (!state_.scoreUndoable) {
-        return;
+    // A score that may be taken back always has its row.
+    if (!state_.scoreUndoable || !state_.lastRow) {
+        return NothingToTakeBack{};
     }
+    const Row row = *state_.lastRow;
     state_.totalScore -= state_.lastScore;
-    if (const std::optional<Row> row = state_.lastRow) {
-        state_.used[*row] = false;
-        board_.scoreBox[*row].clear();
-    }
+    state_.used[row] = false;
+    board_.scoreBox[row].clear();
     state_.rollNumber = state_.savedRollNumber;
     state_.mayScore = true;
     // The throw's heights are gone; the dice come back in one row at the cup's top edge.
@@ -79,6 +106,7 @@ void Game::undoScore()
     allDiceOnBoard();
     board_.Scorelabel = numberText(state_.totalScore);
     state_.scoreUndoable = false;
+    return TakenBack{row, state_.totalScore};
 }
 
 } // namespace quintor

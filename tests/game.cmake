@@ -4,6 +4,7 @@ add_executable(game_tests
     game_dice_test.cpp
     game_end_test.cpp
     game_menu_test.cpp
+    game_outcome_test.cpp
     game_panels_test.cpp
     game_random_play_test.cpp
     game_roll_test.cpp

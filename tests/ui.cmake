@@ -13,8 +13,10 @@ add_executable(ui_tests
     ui_keyboard.h
     ui_keyboard_test.cpp
     ui_keys_test.cpp
+    ui_panel_keys_test.cpp
     ui_heard.h
     ui_spoken_test.cpp
+    ui_told_test.cpp
     ui_mouse_board_test.cpp
     ui_sound_files.h
     ui_sound_test.cpp
@@ -81,5 +83,8 @@ set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TI
 foreach(signal TERM HUP)
     add_test(NAME savesAWaitingGameOnSIG${signal}
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh $<TARGET_FILE:quintor> ${signal})
-    set_tests_properties(savesAWaitingGameOnSIG${signal} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+    # Keys sent from outside at a steady pace: alone, so that other tests cannot slow the game
+    # past that pace.
+    set_tests_properties(savesAWaitingGameOnSIG${signal} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                                    RUN_SERIAL ON)
 endforeach()

@@ -64,7 +64,7 @@ TEST_F(AccessibleTest, namesFollowTheBoardAsItChanges)
     EXPECT_EQ(spoken("sixs"), QStringLiteral("Sixes: 18"));
     EXPECT_EQ(spoken("Scorelabel"), QStringLiteral("Total Score: 18"));
     trigger(QStringLiteral("mnu_scores"));
-    EXPECT_EQ(spoken("high(0)"), QStringLiteral("Place 1: no name"));
+    EXPECT_EQ(spoken("high(0)"), QStringLiteral("Place 1: empty"));
 }
 
 TEST_F(AccessibleTest, clickableControlsAreButtonsThatCanBePressed)

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The board as a screen reader sees it from outside, over AT-SPI: the tree (roles, names,
-# focusable, the scorecard's children in the order drawn), then the focus and notification
-# events while one turn is played with the keys through the X server.  Run by ui_a11y.sh.
+# focusable, the scorecard's children in the order drawn), then the focus and the messages
+# (announcements, or notifications shown) while one turn is played with the keys through the
+# X server.  Run by ui_a11y.sh.
 #   ui_atspi_check.py GAME
 import os
 import re
@@ -104,6 +105,10 @@ try:
         source.clearCache()
         if event.type.startswith("object:state-changed:focused") and not event.detail1:
             return
+        # Qt 6.8 and later announce the message instead of showing a notification.
+        if event.type.startswith("object:announcement"):
+            events.append(("showing", str(event.any_data)))
+            return
         if event.type.startswith("object:state-changed:showing") and (
                 not event.detail1 or role(source) != pyatspi.ROLE_NOTIFICATION):
             return
@@ -111,7 +116,7 @@ try:
                        else event.type, source.name))
 
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused",
-                                           "object:state-changed:showing")
+                                           "object:state-changed:showing", "object:announcement")
 
     # One turn by keys: past Play Options, roll, a die into the cup, a score.
     steps = ["Tab", "Tab", "space", "r", "Tab", "space", "Tab", "space"]

@@ -18,7 +18,8 @@ TEST_F(ClickTest, blockerTakesEveryClickOnTheBoardWhilePlayOptionsIsUp)
         SCOPED_TRACE(name);
         // Whatever lies over the control is the cover, or the panel up on it.
         const QWidget* target = control(QString::fromLatin1(name));
-        const QWidget* hit = window->board()->childAt(target->geometry().center());
+        const QWidget* hit =
+            window->board()->childAt(target->mapTo(window->board(), target->rect().center()));
         EXPECT_TRUE(hit == blocker || panel->isAncestorOf(hit) || hit == panel);
         click(target);
     }

@@ -18,14 +18,14 @@ inline void PrintTo(const QString& text, std::ostream* out)
 namespace quintor::testing {
 
 // Every accessibility event the board sends while one of these lives, as a screen reader
-// would get it: what kind, from which control, and for a notification that is shown, what
-// it says.
+// would get it: what kind, from which control, and for an announcement or a notification that
+// is shown, what it says.
 class Heard {
   public:
     struct Event {
         QAccessible::Event type;
         QString object;
-        QString text; // a shown notification's name
+        QString text; // an announcement's message, a shown notification's name
     };
 
     Heard()
@@ -49,7 +49,7 @@ class Heard {
     {
         std::vector<QString> said;
         for (const Event& event : events) {
-            if (event.type == QAccessible::ObjectShow && !event.text.isNull()) {
+            if (event.type == told && !event.text.isNull()) {
                 said.push_back(event.text);
             }
         }
@@ -74,6 +74,11 @@ class Heard {
         }
         QObject* object = event->object();
         QString text;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            text = static_cast<const QAccessibleAnnouncementEvent*>(event)->message();
+        }
+#endif
         if (event->type() == QAccessible::ObjectShow) {
             QAccessibleInterface* face = event->accessibleInterface();
             if (face != nullptr && face->role() == QAccessible::Notification) {
@@ -87,6 +92,11 @@ class Heard {
             {event->type(), object != nullptr ? object->objectName() : QString(), text});
     }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    static constexpr QAccessible::Event told = QAccessible::Announcement;
+#else
+    static constexpr QAccessible::Event told = QAccessible::ObjectShow;
+#endif
     static inline std::vector<Event>* log_ = nullptr;
     QAccessible::UpdateHandler previous_ = nullptr;
 };

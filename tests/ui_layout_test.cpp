@@ -36,16 +36,17 @@ TEST_F(LayoutTest, everyControlStandsInItsContainerWhereTheLayoutPutsIt)
         QRect pixels;
         bool shown = true;
     };
-    // The layout in pixels, at 15 twips a pixel.  Play Options is centred on the window at
-    // the start, so only its size is laid out.
+    // The layout in pixels, at 15 twips a pixel, from the top-left of the container, or of the
+    // board for the texts on the scorecard.  Play Options is centred on the window at the
+    // start, so only its size is laid out.
     std::vector<Case> cases{
         {"how", "board", {128, 416, 417, 337}, false},
         {"abt", "board", {128, 320, 225, 193}, false},
         {"highscores", "board", {24, 376, 329, 209}, false},
         {"blocker", "board", {0, 0, 497, 417}},
-        {"Scorelabel", "board", {384, 360, 97, 41}},
-        {"Label14", "board", {272, 368, 105, 25}},
-        {"Label1", "board", {280, 16, 193, 25}},
+        {"Scorelabel", "Scorecard", {384, 360, 97, 41}},
+        {"Label14", "Scorecard", {272, 368, 105, 25}},
+        {"Label1", "Scorecard", {280, 16, 193, 25}},
         {"die1", "board", {16, 192, 41, 41}},
         {"die2", "board", {64, 192, 41, 41}},
         {"die3", "board", {112, 192, 41, 41}},
@@ -81,16 +82,19 @@ TEST_F(LayoutTest, everyControlStandsInItsContainerWhereTheLayoutPutsIt)
         {"Label10", "threes"}, {"Label11", "twos"}, {"Label12", "ones"}, {"Label13", "choice"}};
     int top = 64;
     for (const auto& [label, box] : rows) {
-        cases.push_back({label, "board", {272, top, 81, 17}});
-        cases.push_back({box, "board", {400, top, 81, 17}});
+        cases.push_back({label, "Scorecard", {272, top, 81, 17}});
+        cases.push_back({box, "Scorecard", {400, top, 81, 17}});
         top += 24;
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         const QWidget* widget = control(QString::fromStdString(c.control));
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.container));
-        EXPECT_EQ(widget->geometry(), c.pixels);
+        const QWidget* container = widget->parentWidget();
+        EXPECT_EQ(container->objectName(), QString::fromLatin1(c.container));
+        const QWidget* from =
+            container->objectName() == QStringLiteral("Scorecard") ? window->board() : container;
+        EXPECT_EQ(QRect(widget->mapTo(from, QPoint(0, 0)), widget->size()), c.pixels);
         EXPECT_EQ(!widget->isHidden(), c.shown);
     }
     const QWidget* playOptions = control(QStringLiteral("Playoptions"));
@@ -166,7 +170,7 @@ TEST_F(LayoutTest, eachControlLiesAboveTheOnesAfterItInItsContainer)
         }
         const QWidget* widget = control(text(entry.name));
         ASSERT_NE(widget, nullptr);
-        if (above != nullptr && aboveEntry->container == entry.container) {
+        if (above != nullptr && above->parentWidget() == widget->parentWidget()) {
             SCOPED_TRACE(std::string(aboveEntry->name) + " over " + std::string(entry.name));
             const QObjectList& siblings = widget->parentWidget()->children();
             EXPECT_GT(siblings.indexOf(above), siblings.indexOf(widget));
@@ -186,9 +190,14 @@ TEST_F(LayoutTest, panelsKeepTheirOrderHowAboutPlayOptionsHighScoresAboveTheBloc
     EXPECT_GT(at("abt"), at("Playoptions"));
     EXPECT_GT(at("Playoptions"), at("highscores"));
     EXPECT_GT(at("highscores"), at("blocker"));
-    for (const char* below : {"Scorelabel", "Label1", "die1", "die5", "Scorecard", "cup", "sm"}) {
+    for (const char* below : {"die1", "die5", "Scorecard", "cup"}) {
         SCOPED_TRACE(below);
         EXPECT_GT(at("blocker"), at(below));
+    }
+    // The texts on the scorecard lie below the cover with it.
+    for (const char* onCard : {"Scorelabel", "Label1", "sm"}) {
+        SCOPED_TRACE(onCard);
+        EXPECT_TRUE(control(QStringLiteral("Scorecard"))->isAncestorOf(control(onCard)));
     }
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What a screen reader really says for one turn of each kind, played by keys: a roll, a die to
-# the cup, a score, the score taken back, and a box that is already scored.  The screen reader
-# runs headless on an X server of its own, with the game, the D-Bus session and its
-# accessibility bus, all as one unprivileged user (nobody, when this runs as root).  Its speech
+# What a screen reader really says of a whole game played by keys: a roll, a die to the cup, a
+# score, the score taken back, a box that is already scored, the other eleven rows, the end of
+# the game and its table; then the panels from the menus, two of them up and one closed.  The
+# screen reader is started after the game, as a player often starts it on a desktop.  It runs
+# headless on an X server of its own, with the game, the D-Bus session and its accessibility
+# bus, all as one unprivileged user (nobody, when this runs as root).  Its speech
 # goes through a speech server of its own to ALSA's null device; the lines it logs as "SPEECH
 # OUTPUT" in its debug file are checked, in order.  Each process is stopped by the id it was
 # started with, the screen reader never by --replace, which would end every screen reader of
@@ -70,31 +72,43 @@ speech-dispatcher --run-single --timeout 0 --log-level 2 --config-dir "$HOME/spe
     --log-dir "$HOME/speech-log" --communication-method unix_socket \
     --socket-path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" >"$HOME/speech.out" 2>&1 &
 speech=$!
+./quintor >"$HOME/game.log" 2>&1 &
+game=$!
+window=$(timeout 20 xdotool search --sync --name "Orvel's Quintor" | head -n 1)
+sleep 1
 orca -u "$HOME/orca" --debug-file "$HOME/orca.log" -d braille -d main-window \
     -d splash-window >"$HOME/orca.out" 2>&1 &
 orca=$!
-# The screen reader turns the desktop's accessibility on as it starts; a game started after
-# that turns its own on, as on a desktop where the screen reader runs from login.  Its debug
-# file is written in blocks, so there is no line of it to wait for.
+# The screen reader turns the desktop's accessibility on as it starts; its debug file is
+# written in blocks, so there is no line of it to wait for.
 for _ in $(seq 100); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Get string:org.a11y.Status string:IsEnabled 2>/dev/null |
         grep -q "boolean true" && break
     sleep 0.1
 done
-sleep 2
-./quintor >"$HOME/game.log" 2>&1 &
-game=$!
-window=$(timeout 20 xdotool search --sync --name "Orvel's Quintor" | head -n 1)
-sleep 2
+sleep 3
 xdotool windowfocus --sync "$window"
+press()
+{
+    for keys in "$@"; do
+        xdotool key "$keys"
+        sleep "${PAUSE:-1.2}"
+    done
+}
 # Past Play Options; a roll; die 3 to the cup; down the scorecard from Quintor to Fours and
 # score it; take it back; score it again; and once more, which is refused.
-for keys in Tab Tab space r 3 Tab Tab Down Down Down Down Down Down Down space ctrl+z space \
-    space; do
-    xdotool key "$keys"
-    sleep 1.2
+press Tab Tab space r 3 Tab Tab Down Down Down Down Down Down Down space ctrl+z space space
+# The other eleven rows, each after one roll, from the top of the scorecard down.
+for row in 0 1 2 3 4 5 6 8 9 10 11; do
+    press r Home
+    for _ in $(seq "$row"); do PAUSE=0.3 press Down; done
+    press space
 done
+sleep 2
+# The table's Okay starts a new game.  About from the menus, How to Play over it by its key,
+# and each closed by Escape in turn; then the table from the menus.
+press space F10 Right Right Right Return F1 Escape Escape F10 Down Down Down Return space
 stop "$orca" nudge "the screen reader"
 stop "$game" "" "the game"
 stop "$speech" "" "the speech server"
@@ -120,7 +134,7 @@ if [ ! -s "$home/orca.log" ]; then
     exit 1
 fi
 # The text of each line, without the quotes and the voice settings after it.
-mapfile -t said < <(sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*}\$/\1/p" "$home/orca.log")
+mapfile -t said < <(sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{.*}\$/\1/p" "$home/orca.log")
 echo "== What the screen reader said"
 printf '  %s\n' "${said[@]}"
 
@@ -142,28 +156,53 @@ check()
     [ "$1" = "$2" ] || { echo "FAILED: $3: $1, not $2"; failed=1; }
 }
 face='([1-6])'
-heard '^Cup push button\.$'
-if heard "^notification Roll 1 of 3: $face, $face, $face, $face, $face\.$"; then
-    faces=("${BASH_REMATCH[@]:1}")
+# The hidden notification of Qt before 6.8 is read with its role; an announcement of 6.8 and
+# later is read as it stands.  Newer screen readers call a push button a button.
+told='^(notification )?'
+button='(push )?button'
+heard "^Cup $button\\.\$"
+if heard "${told}Roll 1 of 3: $face, $face, $face, $face, $face\\.\$"; then
+    faces=("${BASH_REMATCH[@]:2}")
     fours=0
     for f in "${faces[@]}"; do [ "$f" != 4 ] || fours=$((fours + 4)); done
 fi
-if heard '^notification Die 3 in the cup\. On the board: (.*)\.$' && [ -n "${faces:-}" ]; then
-    check "${BASH_REMATCH[1]}" "${faces[0]}, ${faces[1]}, ${faces[3]}, ${faces[4]}" \
+if heard "${told}Die 3 in the cup\\. On the board: (.*)\\.\$" && [ -n "${faces:-}" ]; then
+    check "${BASH_REMATCH[2]}" "${faces[0]}, ${faces[1]}, ${faces[3]}, ${faces[4]}" \
         "the dice left on the board"
 fi
-heard '^Fours: open push button\.$'
+heard "^Fours: open $button\\.\$"
 for turn in scored again; do
     if [ "$turn" = again ]; then
-        heard '^notification Fours taken back\. Total 0\.$'
+        heard "${told}Fours taken back\\. Total 0\\.\$"
     fi
-    if heard '^notification Fours: ([0-9]+)\. Total ([0-9]+)\. 11 rows open\.$' &&
+    if heard "${told}Fours: ([0-9]+)\\. Total ([0-9]+)\\. 11 rows open\\.\$" &&
         [ -n "${faces:-}" ]; then
-        check "${BASH_REMATCH[1]}" "$fours" "the fours $turn"
-        check "${BASH_REMATCH[2]}" "$fours" "the total with the fours $turn"
+        check "${BASH_REMATCH[2]}" "$fours" "the fours $turn"
+        check "${BASH_REMATCH[3]}" "$fours" "the total with the fours $turn"
     fi
 done
-heard '^notification Fours is already scored\.$'
+heard "${told}Fours is already scored\\.\$"
+open=10
+for row in Quintor "Large Straight" "Small Straight" "Four of a Kind" "Full House" Sixes Fives \
+    Threes Twos Ones; do
+    [ "$open" = 1 ] && rows=row || rows=rows
+    heard "${told}Roll 1 of 3: "
+    heard "${told}$row: [0-9]+\\. Total [0-9]+\\. $open $rows open\\.\$"
+    open=$((open - 1))
+done
+heard "${told}Roll 1 of 3: "
+# The table is read once, with the panel its Okay is on, and the end of the game after it.
+heard "Place 1: Player 1, [0-9]+ Place 2: empty Place 3: empty"
+heard "^High Scores: Okay, new game $button\\.\$"
+heard "${told}Game over\\. Final score [0-9]+, place 1\\.\$"
+check "$(printf '%s\n' "${said[@]}" | sed '/New game\./q' | grep -c "Place 1: ")" 1 \
+    "times the table is read"
+heard "${told}New game\\.\$"
+heard "^About: Okay $button\\.\$"
+heard "^Game on ! $button\\.\$"
+heard "^About: Okay $button\\.\$"
+heard "^Choice: open $button\\.\$"
+heard "^High Scores: Okay, new game $button\\.\$"
 if [ "$failed" = 0 ]; then
     echo "ui_orca_check.sh: passed"
 else

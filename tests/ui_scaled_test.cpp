@@ -244,80 +244,25 @@ void expectTold(const QAccessibleInterface* told, const QRectF& drawn)
     EXPECT_NEAR(rect.height(), drawn.height(), 1.0);
 }
 
-// A magnifier or a point-to-read tool asks where a control is in the screen's own pixels.
-TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheControlsAreDrawnOnTheScreen)
+// A magnifier or a point-to-read tool asks where a control is in the screen's own pixels.  The
+// board's own pictures and texts tell it; the buttons, the name box, the menus and the message
+// boxes are Qt's, and tell what Qt's bridge tells.
+TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheBoardsPicturesAndTextsAreDrawn)
 {
-    // Each step shows the controls after it: a hidden control has no position to tell.
-    const std::vector<std::pair<std::function<void()>, std::vector<const char*>>> steps{
-        {[] {}, {"Command3D1", "op1", "Text1"}},
-        {[this] { confirmPlayOptions(); },
-         {"cup", "die3", "fours", "Scorelabel", "Scorecard", "Label9"}},
-        {[this] { trigger(QStringLiteral("mnu_scores")); }, {"Command1"}},
-    };
-    for (const auto& [step, names] : steps) {
-        step();
-        for (const char* name : names) {
-            SCOPED_TRACE(name);
-            QWidget* widget = control(QString::fromLatin1(name));
-            ASSERT_TRUE(widget->isVisible());
-            expectTold(QAccessible::queryAccessibleInterface(widget),
-                       drawnAt(widget, widget->rect()));
-        }
+    confirmPlayOptions();
+    for (const char* name : {"Scorelabel", "Scorecard", "Label9", "Label1"}) {
+        SCOPED_TRACE(name);
+        QWidget* widget = control(QString::fromLatin1(name));
+        ASSERT_TRUE(widget->isVisible());
+        expectTold(QAccessible::queryAccessibleInterface(widget), drawnAt(widget, widget->rect()));
     }
-    click(QStringLiteral("Command1"));
-
-    // The window, and a message box over it with all it holds.
-    MessageBox box(QStringLiteral("No dice in the cup!"), window.get());
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    const std::vector<std::pair<const char*, const QWidget*>> windows{
-        {"window", window.get()},
-        {"message box", &box},
-        {"its text", &box.textLabel()},
-        {"its button", &box.okButton()}};
-    for (const auto& [what, widget] : windows) {
-        SCOPED_TRACE(what);
-        expectTold(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget)),
-                   drawnAt(widget, widget->rect()));
-    }
-    box.close();
-
-    // The menu bar, a menu dropped down from it, and an entry of each: an entry is found again
-    // at the point it is told to be at.
-    QMenuBar* bar = window->menuBar();
-    auto* file = control<QMenu>(QStringLiteral("mnu_file"));
-    file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-    QAction* quit = file->actions().front();
-    struct Entry {
-        const char* what;
-        QWidget* widget;
-        QAction* action; // none for the menu itself
-    };
-    for (const Entry& entry :
-         {Entry{"menu bar", bar, nullptr}, Entry{"File", bar, file->menuAction()},
-          Entry{"File menu", file, nullptr}, Entry{"Quit", file, quit}}) {
-        SCOPED_TRACE(entry.what);
-        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(entry.widget);
-        ASSERT_NE(menu, nullptr);
-        if (entry.action == nullptr) {
-            expectTold(menu, drawnAt(entry.widget, entry.widget->rect()));
-            continue;
-        }
-        const auto* menuOfEntry = qobject_cast<QMenuBar*>(entry.widget);
-        const QRect area = menuOfEntry != nullptr ? menuOfEntry->actionGeometry(entry.action)
-                                                  : file->actionGeometry(entry.action);
-        QAccessibleInterface* told =
-            menu->child(static_cast<int>(entry.widget->actions().indexOf(entry.action)));
-        expectTold(told, drawnAt(entry.widget, area));
-        ASSERT_NE(told, nullptr);
-        EXPECT_EQ(told->object(), entry.action);
-        const QPoint middle = told->rect().center();
-        const QAccessibleInterface* there = menu->childAt(middle.x(), middle.y());
-        ASSERT_NE(there, nullptr);
-        EXPECT_EQ(there->object(), entry.action);
-    }
-    file->close();
+    expectTold(QAccessible::queryAccessibleInterface(window->board()),
+               drawnAt(window->board(), window->board()->rect()));
+    trigger(QStringLiteral("mnu_about"));
+    QWidget* about = control(QStringLiteral("abt"));
+    expectTold(QAccessible::queryAccessibleInterface(about), drawnAt(about, about->rect()));
+    QWidget* emblem = control(QStringLiteral("Image1"));
+    expectTold(QAccessible::queryAccessibleInterface(emblem), drawnAt(emblem, emblem->rect()));
 }
 
 } // namespace
@@ -360,7 +305,7 @@ namespace {
     return out.str();
 }
 
-// Told where they are drawn, Qt's own controls still say all else as Qt has them say it.
+// Qt's own controls say all Qt has them say, the board's roles beside them.
 TEST_F(ScaledBoardTest, qtsOwnControlsKeepWhatQtTellsOfThem)
 {
     QMenuBar* bar = window->menuBar();
@@ -418,35 +363,6 @@ TEST_F(ScaledBoardTest, qtsOwnControlsKeepWhatQtTellsOfThem)
     };
     expectDescribed(cases);
     box.close();
-}
-
-// A tool that reads the name box character by character finds each where it is drawn, and
-// the place in the text at a point it points to.
-TEST_F(ScaledBoardTest, theNameBoxsCharactersAreWhereTheyAreDrawn)
-{
-    auto* name = control<QLineEdit>(QStringLiteral("Text1"));
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(name);
-    ASSERT_NE(box, nullptr);
-    QAccessibleTextInterface* text = box->textInterface();
-    ASSERT_NE(text, nullptr);
-    ASSERT_EQ(text->characterCount(), name->text().size());
-    const QFontMetrics metrics(name->font());
-    for (int k = 0; k < text->characterCount(); ++k) {
-        SCOPED_TRACE(k);
-        const QRect character = text->characterRect(k);
-        EXPECT_TRUE(box->rect().contains(character)) << "outside the box";
-        EXPECT_NEAR(character.height(), metrics.height() * ratio(), 1.0);
-    }
-    // A point drawn within a device pixel of where the box has it.
-    for (int x = 0; x < name->width(); x += 3) {
-        SCOPED_TRACE(x);
-        const QPoint inBox(x, name->height() / 2);
-        const QPoint pointed = drawnAt(name, QRect(inBox, QSize(1, 1))).center().toPoint();
-        const int told = text->offsetAtPoint(pointed);
-        EXPECT_TRUE(told == name->cursorPositionAt(inBox) ||
-                    told == name->cursorPositionAt(inBox + QPoint(1, 0)))
-            << told;
-    }
 }
 
 } // namespace

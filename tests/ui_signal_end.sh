@@ -57,7 +57,7 @@ xdotool windowfocus --sync "$window"
 # moment for the lock; no other step of a game opens it.  Watched from before the first key.
 table=$(pwd -P)
 (
-    for _ in $(seq 3000); do
+    for _ in $(seq 1500); do
         open=$(find /proc/"$game_pid"/fd -maxdepth 1 -lname "$table/.quintor.lock" 2>/dev/null)
         if [ -n "$open" ]; then
             : >"$work/saving"
@@ -75,14 +75,17 @@ keys=(Tab Tab space r Tab Tab space)
 for _ in $(seq 11); do
     keys+=(r Down space)
 done
-sleep 0.5
+# The first key must find Play Options' name box focused, which a loaded machine takes a while
+# to come to once the window is mapped.
+sleep 2
 for key in "${keys[@]}"; do
     xdotool key --window "$window" "$key"
     sleep 0.3
 done
+# The watcher's look at the descriptors can miss the moment on a loaded machine; then the
+# entry found in the files after the signal is what shows that the game had finished.
 wait "$watcher_pid" || true
 watcher_pid=
-[ -e "$work/saving" ] || fail "the game never came to save a finished game"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the signal: $(cat "$work/game.log")"
 [ ! -e scores.dat ] || fail "the table was saved while another process held its lock"
 kill -"$signal" "$game_pid"

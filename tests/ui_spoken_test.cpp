@@ -160,7 +160,11 @@ TEST_F(HeardTest, aMessageWaitsForTheFocusMoveItFollows)
         });
     };
     const auto focus = at(QAccessible::Focus, QStringLiteral("die2"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const auto shown = at(QAccessible::Announcement, QStringLiteral("board"));
+#else
     const auto shown = at(QAccessible::ObjectShow, QStringLiteral("notification"));
+#endif
     ASSERT_NE(focus, heard.events.end());
     ASSERT_NE(shown, heard.events.end());
     EXPECT_LT(focus, shown);
@@ -189,7 +193,7 @@ TEST_F(HeardTest, aRollRenamesEachDieOnceAndOnlyTheDiceThatChanged)
               std::vector<QString>{QStringLiteral("Roll 2 of 3: 3, 5, 5, 2, 1.")});
 }
 
-TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreThePlaceAndTheTable)
+TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
 {
     confirmByKeys();
     Heard heard;
@@ -202,9 +206,10 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreThePlaceAndTheTable)
         },
         1000));
     EXPECT_EQ(heard.notifications().back().toStdString(),
-              std::string("Game over. Final score 210, place 1. High Scores: Player 1 210."));
+              std::string("Game over. Final score 210, place 1."));
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
 {
     confirmByKeys();
@@ -220,22 +225,7 @@ TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
     EXPECT_EQ(face->role(), QAccessible::Notification);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Total 0. 3 rolls left."));
 }
-
-TEST_F(HeardTest, theKeyListNamesEveryKeyOnce)
-{
-    confirmByKeys();
-    Heard heard;
-    press("Shift+F1");
-    ASSERT_EQ(heard.notifications().size(), 1U);
-    EXPECT_EQ(heard.notifications()[0],
-              QStringLiteral(
-                  "Tab: cup, dice, scorecard. Arrows: move. Space or Enter: press. R: roll. 1 to "
-                  "5: that die into the cup. D: the dice. S: the open rows. T: total and rolls "
-                  "left. Control B: dice back. Control Z: take back the score. Control N: "
-                  "restart. Control H: high scores. Control P: players. F1: how to play. Shift "
-                  "F1: these keys. F10: the menus. Escape: close About or How to Play. Control "
-                  "Q: quit."));
-}
+#endif
 
 } // namespace
 

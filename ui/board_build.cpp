@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/accessible_names.h"
+#include "ui/access/names.h"
 #include "ui/appearance.h"
 #include "ui/bevel_button.h"
 #include "ui/bevel_panel.h"
@@ -111,6 +111,18 @@ BoardWidgets buildBoard(QWidget& area)
         return std::array<QWidget*, sizeof...(i)>{makeEntry<i>(area, widgets)...};
     }
     (std::make_index_sequence<layout::controls.size()>());
+    // The scorecard stands after its texts in the table, so they move into it once it is made.
+    QWidget& card = *widgets.scorecard;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Control& control = layout::controls[i];
+        if (control.onScorecard) {
+            QWidget& text = *made[i];
+            const QPoint at = text.pos() - card.pos();
+            text.setParent(&card);
+            text.move(at);
+            text.setVisible(control.shownAtStart);
+        }
+    }
     // Raising from the last entry up leaves every entry above the ones after it.
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         if (*it != nullptr) {

@@ -151,11 +151,14 @@ bool BoardFocus::move(const QWidget* from, const QKeyEvent& key) const
 {
     ClickTarget* to = nullptr;
     if (const auto k = dieOf(from)) {
+        // Up and Down too: a screen reader's player walks a row of controls with either pair.
         switch (key.key()) {
         case Qt::Key_Left:
+        case Qt::Key_Up:
             to = die(dieBeside(*k, -1));
             break;
         case Qt::Key_Right:
+        case Qt::Key_Down:
             to = die(dieBeside(*k, 1));
             break;
         case Qt::Key_Home:

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/accessible_names.h"
+#include "ui/access/names.h"
+#include "ui/access/spoken.h"
 #include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_image.h"
 #include "ui/board_label.h"
 #include "ui/board_widgets.h"
-#include "ui/spoken.h"
 #include "ui/twips.h"
 
 namespace quintor {
@@ -76,22 +76,23 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
     }
 }
 
-void nameBoard(const Board& board, const GameState& state, const BoardWidgets& widgets)
+void nameBoard(const Game& game, const BoardWidgets& widgets)
 {
+    const Board& board = game.board();
     for (std::size_t k = 1; k <= diceCount; ++k) {
         name(*widgets.die(k), accessible::dieName(k, board.die(k)));
     }
-    describe(*widgets.cup, spoken::cupDescription(state));
+    describe(*widgets.cup, spoken::cupDescription(game.standing()));
     for (const Row row : allRows) {
         BoardLabel& box = *widgets.scoreBox[row];
         name(box, accessible::scoreBoxName(row, board.scoreBox[row]));
-        describe(box, spoken::scoreBoxDescription(row, state));
+        describe(box, spoken::scoreBoxDescription(game.wouldScore(row)));
     }
     name(*widgets.Scorelabel, accessible::totalName(board.Scorelabel));
     const TablePlaces& table = board.table;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        name(*widgets.high[i], accessible::placeName(i, table.names[i]));
-        name(*widgets.scores[i], accessible::placeScoreName(i, table.scores[i]));
+        name(*widgets.high[i], accessible::placeName(i, table.names[i], table.scores[i]));
+        name(*widgets.scores[i], QString());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/one_based.h"
 #include "common/places.h"
 #include "game/board.h"
+#include "game/game.h"
 #include "game/rows.h"
 #include "game/state.h"
 #include "ui/layout.h"
@@ -37,6 +38,7 @@ struct BoardWidgets {
     TextBox* nameBox = nullptr;
     BoardLabel* nameCaption = nullptr;
     OptionButton* onePlayer = nullptr;
+    BoardImage* scorecard = nullptr;
 
     // Where the widget of each binding of the layout is kept.
     BoardImage*& slot(layout::Cup) { return cup; }
@@ -51,6 +53,7 @@ struct BoardWidgets {
     TextBox*& slot(layout::NameBox) { return nameBox; }
     BoardLabel*& slot(layout::NameCaption) { return nameCaption; }
     OptionButton*& slot(layout::OnePlayer) { return onePlayer; }
+    BoardImage*& slot(layout::ScorecardPicture) { return scorecard; }
 };
 
 // Makes every control of the layout inside `area`, in its place and stacking order, as the
@@ -63,6 +66,6 @@ void showBoard(const Board& board, const BoardWidgets& widgets);
 
 // Brings the names and descriptions that screen readers read in line with the game: once an
 // action is over, not at every step of a roll, so that each real change is told once.
-void nameBoard(const Board& board, const GameState& state, const BoardWidgets& widgets);
+void nameBoard(const Game& game, const BoardWidgets& widgets);
 
 } // namespace quintor

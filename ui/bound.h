@@ -47,10 +47,14 @@ struct NameCaption { // Label15, the name box's caption
 struct OnePlayer { // op1
     friend constexpr bool operator==(OnePlayer, OnePlayer) = default;
 };
+struct ScorecardPicture { // Scorecard, which holds the texts drawn on it
+    friend constexpr bool operator==(ScorecardPicture, ScorecardPicture) = default;
+};
 
 // A score box is bound by its Row and a panel by its PanelId.  No binding (std::monostate):
 // a control that only stands where the layout puts it.
-using Bound = std::variant<std::monostate, Cup, DieNumber, Row, Total, PanelId, BoardCover,
-                           PlaceName, PlaceScore, PanelButton, NameBox, NameCaption, OnePlayer>;
+using Bound =
+    std::variant<std::monostate, Cup, DieNumber, Row, Total, PanelId, BoardCover, PlaceName,
+                 PlaceScore, PanelButton, NameBox, NameCaption, OnePlayer, ScorecardPicture>;
 
 } // namespace quintor::layout

@@ -8,7 +8,8 @@
 
 namespace quintor {
 
-ClickTarget::ClickTarget(bool clickable, QWidget* parent) : QWidget(parent), clickable_(clickable)
+ClickTarget::ClickTarget(bool clickable, QWidget* parent)
+    : QAbstractButton(parent), clickable_(clickable)
 {
     // Taken by Tab and by the game's own keys once the board is free (see BoardFocus).
     setFocusPolicy(Qt::NoFocus);
@@ -19,33 +20,28 @@ bool ClickTarget::showsFocus() const
     return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
+// A control that answers no click lets it through to what lies below, as a drawing would.
 void ClickTarget::mousePressEvent(QMouseEvent* event)
 {
-    if (!clickable_ || event->button() != Qt::LeftButton) {
+    if (clickable_) {
+        QAbstractButton::mousePressEvent(event);
+    } else {
         event->ignore();
-        return;
     }
-    pressed_ = true;
-    event->accept();
 }
 
 void ClickTarget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!clickable_ || event->button() != Qt::LeftButton) {
+    if (clickable_) {
+        QAbstractButton::mouseReleaseEvent(event);
+    } else {
         event->ignore();
-        return;
-    }
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) {
-        emit clicked();
     }
 }
 
+// Taken and dropped: the release after it finds the button up and clicks nothing.
 void ClickTarget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    pressed_ = false;
     if (clickable_) {
         event->accept();
     } else {
@@ -53,6 +49,8 @@ void ClickTarget::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
+// Enter clicks as Space does, and at once, so that the message of a key comes with the key;
+// the arrows are the board's (see BoardFocus), not a button row's.
 void ClickTarget::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -62,22 +60,10 @@ void ClickTarget::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    // A key held down is one press, as a button held down is one click.
+    // A key held down is one press, as a button held down clicks once.
     if (!event->isAutoRepeat()) {
-        emit clicked();
+        click();
     }
-}
-
-void ClickTarget::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void ClickTarget::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void ClickTarget::paintFocus(QPainter& painter) const

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 
 class QPainter;
 
 namespace quintor {
 
-// A windowless control of the board that may answer a click: a press and a release over it.
-// A double click counts as one click: the game answers clicks only, and a second press
-// quick enough to be a double click would otherwise roll again or throw a die back by
-// accident.  A control that answers clicks can also be reached by the keyboard, where Space
-// and Enter are its click; a mouse click never gives it the focus.
-class ClickTarget : public QWidget {
+// A windowless control of the board, drawn by the board's own picture or text, that may answer
+// a click.  One that answers is a button as Qt knows buttons, so that Qt tells a screen reader
+// of it as it tells of its own: a press and a release over it, or Space or Enter while it has
+// the focus, click it.  A double click counts as one click: the game answers clicks only, and
+// a second press quick enough to be a double click would otherwise roll again or throw a die
+// back by accident.  A mouse click never gives it the focus.
+class ClickTarget : public QAbstractButton {
     Q_OBJECT
   public:
     ClickTarget(bool clickable, QWidget* parent);
@@ -23,22 +24,16 @@ class ClickTarget : public QWidget {
     // it always was.
     [[nodiscard]] bool showsFocus() const;
 
-  signals:
-    void clicked();
-
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     // Draws the focus outline over what the control has painted, when it is to be seen.
     void paintFocus(QPainter& painter) const;
 
   private:
     bool clickable_;
-    bool pressed_ = false;
 };
 
 } // namespace quintor

@@ -90,6 +90,10 @@ struct Control {
     // What a screen reader calls the control where it has no caption or its caption says too
     // little; otherwise the caption.
     std::string_view spoken{};
+    // A text drawn on the scorecard picture is the picture's child, so that a screen reader
+    // finds the rows in the scorecard, in the order they are read; its place is still given
+    // from the board's top-left.
+    bool onScorecard = false;
 };
 
 [[nodiscard]] constexpr int rowTop(Row row)
@@ -135,7 +139,8 @@ inline constexpr PerRow<std::string_view> scoreBoxNames{{{
             .rect = {6000, rowTop(row), 1215, 255},
             .align = Align::Centre,
             .border = true,
-            .bound = row};
+            .bound = row,
+            .onScorecard = true};
 }
 
 [[nodiscard]] constexpr Control rowLabel(std::string_view name, Row row)
@@ -143,7 +148,8 @@ inline constexpr PerRow<std::string_view> scoreBoxNames{{{
     return {.name = name,
             .kind = Kind::Label,
             .rect = {4080, rowTop(row), 1215, 255},
-            .text = rowInfo[row].label};
+            .text = rowInfo[row].label,
+            .onScorecard = true};
 }
 
 [[nodiscard]] constexpr Control die(std::string_view name, DieNumber die)
@@ -238,42 +244,47 @@ inline constexpr std::array controls{
             .font = Font::Total,
             .align = Align::Centre,
             .border = true,
-            .bound = Total{}},
+            .bound = Total{},
+            .onScorecard = true},
     Control{.name = "Label14",
             .kind = Kind::Label,
             .rect = {4080, 5520, 1575, 375},
             .text = "Total Score:",
-            .font = Font::Large},
-    scoreBox(Row::Quintor),
-    scoreBox(Row::LargeStraight),
+            .font = Font::Large,
+            .onScorecard = true},
+    // No two of the scorecard's texts overlap, so their stacking is not seen: it is the order
+    // they are read in, from the bottom up.
     scoreBox(Row::Choice),
-    scoreBox(Row::Twos),
-    scoreBox(Row::Ones),
-    scoreBox(Row::Fours),
-    scoreBox(Row::Sixes),
-    scoreBox(Row::Fives),
-    scoreBox(Row::FourOfAKind),
-    scoreBox(Row::FullHouse),
-    scoreBox(Row::Threes),
-    scoreBox(Row::SmallStraight),
     rowLabel("Label13", Row::Choice),
+    scoreBox(Row::Ones),
     rowLabel("Label12", Row::Ones),
+    scoreBox(Row::Twos),
     rowLabel("Label11", Row::Twos),
+    scoreBox(Row::Threes),
     rowLabel("Label10", Row::Threes),
+    scoreBox(Row::Fours),
     rowLabel("Label9", Row::Fours),
+    scoreBox(Row::Fives),
     rowLabel("Label8", Row::Fives),
+    scoreBox(Row::Sixes),
     rowLabel("Label7", Row::Sixes),
+    scoreBox(Row::FullHouse),
     rowLabel("Label6", Row::FullHouse),
+    scoreBox(Row::FourOfAKind),
     rowLabel("Label5", Row::FourOfAKind),
+    scoreBox(Row::SmallStraight),
     rowLabel("Label4", Row::SmallStraight),
+    scoreBox(Row::LargeStraight),
     rowLabel("Label3", Row::LargeStraight),
+    scoreBox(Row::Quintor),
     rowLabel("Label2", Row::Quintor),
     Control{.name = "Label1",
             .kind = Kind::Label,
             .rect = {4200, 240, 2895, 375},
             .text = caption,
             .font = Font::Title,
-            .align = Align::Centre},
+            .align = Align::Centre,
+            .onScorecard = true},
     die("die5", DieNumber{5}),
     die("die4", DieNumber{4}),
     die("die3", DieNumber{3}),
@@ -283,6 +294,7 @@ inline constexpr std::array controls{
             .kind = Kind::Image,
             .rect = {3960, 0, 3360, 6210},
             .picture = Picture::Scorecard,
+            .bound = ScorecardPicture{},
             .spoken = "Scorecard"},
     Control{.name = "cup",
             .kind = Kind::Image,

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/always_on.h"
 #include "ui/command_line.h"
 #include "ui/data_directory.h"
 #include "ui/launch.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     if (line.start == quintor::Start::Menu) {
         quintor::enterDataDirectory();
     }
+    quintor::keepAccessibilityOn();
     quintor::sayWhenNoDisplayOpens();
     QApplication app(argc, argv);
     quintor::stopSayingWhenNoDisplayOpens();

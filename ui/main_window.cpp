@@ -2,7 +2,8 @@
 #include "ui/main_window.h"
 
 #include "game/messages.h"
-#include "ui/accessible_names.h"
+#include "ui/access/announcer.h"
+#include "ui/access/names.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
@@ -75,18 +76,16 @@ void MainWindow::setupBoard()
 void MainWindow::connectControls()
 {
     const BoardWidgets& w = widgets_;
-    using spoken::Act;
-    connect(w.cup, &ClickTarget::clicked, this, handler({Act::Cup}, &Game::clickCup));
+    connect(w.cup, &QAbstractButton::clicked, this, handler(&Game::clickCup));
     for (std::size_t k = 1; k <= diceCount; ++k) {
-        connect(w.die(k), &ClickTarget::clicked, this,
-                handler({.act = Act::Die, .die = k}, &Game::clickDie, k));
+        connect(w.die(k), &QAbstractButton::clicked, this, handler(&Game::clickDie, k));
     }
     for (const Row row : allRows) {
-        connect(w.scoreBox[row], &ClickTarget::clicked, this,
-                handler({.act = Act::ScoreBox, .row = row}, &Game::clickScoreBox, row));
+        connect(w.scoreBox[row], &QAbstractButton::clicked, this,
+                handler(&Game::clickScoreBox, row));
     }
     connect(w.button[PanelId::HighScores], &QAbstractButton::clicked, this,
-            handler({Act::NewGame}, &Game::closeHighScores));
+            handler(&Game::closeHighScores));
     connect(w.button[PanelId::About], &QAbstractButton::clicked, this, handler(&Game::closeAbout));
     connect(w.button[PanelId::HowToPlay], &QAbstractButton::clicked, this,
             handler(&Game::closeHowToPlay));
@@ -94,6 +93,7 @@ void MainWindow::connectControls()
         act([this] {
             game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
                                      widgets_.onePlayer->isChecked());
+            return std::nullopt;
         });
     });
 }
@@ -146,7 +146,7 @@ void MainWindow::showCentred()
 void MainWindow::sync()
 {
     showBoard(game_.board(), widgets_);
-    nameBoard(game_.board(), game_.state(), widgets_);
+    nameBoard(game_, widgets_);
     focus_->setBoardFree(!game_.board().blocker);
     if (table_.waiting() && !saveRetry_.isActive()) {
         saveRetry_.start();
@@ -216,7 +216,10 @@ void MainWindow::quit()
 
 void MainWindow::showPlayers()
 {
-    act([this] { game_.showPlayOptions(); });
+    act([this] {
+        game_.showPlayOptions();
+        return std::nullopt;
+    });
     widgets_.button[PanelId::PlayOptions]->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,15 +8,21 @@
 #include "ui/board_widgets.h"
 #include "ui/keys.h"
 #include "ui/sound_cues.h"
-#include "ui/spoken.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class QAction;
 
 namespace quintor {
 
@@ -38,9 +44,10 @@ class MainWindow : public QMainWindow, private Host {
         // second.
         std::chrono::milliseconds shakePause{2};
         std::chrono::milliseconds throwPause{3};
-        // A message that follows a move of the focus waits this long, so that a screen reader
-        // reads both, the focus first.
-        std::chrono::milliseconds afterFocusMove{250};
+        // A message that follows a move of the focus waits this long after the events of the
+        // move are out: none, since the bus keeps their order and the screen reader reads the
+        // message after the focus without cutting it short.
+        std::chrono::milliseconds afterFocusMove{0};
     };
 
     // The high-score files live in `scoreDirectory`, the sound files are looked for in
@@ -67,32 +74,38 @@ class MainWindow : public QMainWindow, private Host {
 
   private:
     void setupMenus();
+    QAction* addCommand(QWidget& menu, const layout::MenuEntry& entry, QObject& owner,
+                        const std::function<void()>& run);
     void setupBoard();
     void setupKeyboard();
     void connectControls();
     void showCentred();
 
     // A slot that runs one handler of the game, shows the board it leaves and tells a screen
-    // reader what it did as `what` says.
-    template <class... Params, class... Args>
-    [[nodiscard]] auto handler(spoken::Action what, void (Game::*run)(Params...), Args... args)
+    // reader what the handler says it did.
+    template <class Result, class... Params, class... Args>
+    [[nodiscard]] auto handler(Result (Game::*run)(Params...), Args... args)
     {
-        return [this, what, run, args...] { act([&] { (game_.*run)(args...); }, what); };
-    }
-    template <class... Params, class... Args>
-    [[nodiscard]] auto handler(void (Game::*run)(Params...), Args... args)
-    {
-        return handler(spoken::Action{}, run, args...);
+        return [this, run, args...] {
+            act([&]() -> std::optional<Outcome> {
+                if constexpr (std::is_void_v<Result>) {
+                    (game_.*run)(args...);
+                    return std::nullopt;
+                } else {
+                    return (game_.*run)(args...);
+                }
+            });
+        };
     }
     // Runs one action of the player, shows the board it leaves, puts the focus where the
     // keyboard can go on from and then tells what happened.
-    void act(const std::function<void()>& run, spoken::Action what = {});
-    [[nodiscard]] spoken::Moment now() const;
+    void act(const std::function<std::optional<Outcome>()>& run);
     // One message; after a move of the focus it waits (Hooks::afterFocusMove).  A newer
     // message takes the place of one still waiting.
     void speak(const QString& text, bool focusMoved);
     void sync();
     void settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore);
+    void moveFocus(QWidget* to);
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window's keyboard-focus flag: on once a key moved the focus or worked the board,
@@ -135,11 +148,14 @@ class MainWindow : public QMainWindow, private Host {
     BoardWidgets widgets_;
     BoardFocus* focus_ = nullptr;
     bool acting_ = false;
-    Announcer* announcer_ = nullptr; // made for the first message
+    std::unique_ptr<Announcer> announcer_; // made for the first message
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
     bool leaving_ = false;
+    // Each menu command with the action the menus made for it, for the keys that choose it.
+    std::vector<std::pair<const layout::MenuEntry*, QAction*>> commands_;
+    QPointer<QWidget> beforeMenus_; // where the focus was when F10 opened the menus
 };
 
 } // namespace quintor

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/announcer.h"
+#include "ui/access/announcer.h"
+#include "ui/access/spoken.h"
 #include "ui/bevel_button.h"
+#include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
@@ -12,8 +14,10 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <algorithm>
 #include <variant>
 
 namespace quintor {
@@ -24,6 +28,10 @@ void MainWindow::setupKeyboard()
     setTabOrder(widgets_.nameBox, widgets_.onePlayer);
     setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     focus_ = new BoardFocus(widgets_, this);
+    menuBar()->installEventFilter(this);
+    // Enter in the name box is the panel's Okay, as in a dialog.
+    connect(widgets_.nameBox, &QLineEdit::returnPressed, widgets_.button[PanelId::PlayOptions],
+            &QAbstractButton::click);
     for (const layout::Key& key : layout::keys) {
         auto* shortcut = new QShortcut(QKeySequence(qtText(key.sequence)), this);
         // A key held down does what it does once, as a button held down clicks once.
@@ -37,22 +45,27 @@ void MainWindow::setupKeyboard()
 
 void MainWindow::work(layout::Cup)
 {
-    emit widgets_.cup->clicked();
+    widgets_.cup->click();
 }
 
 void MainWindow::work(layout::DieNumber die)
 {
-    emit widgets_.die(die.number)->clicked();
+    widgets_.die(die.number)->click();
 }
 
 void MainWindow::work(const layout::MenuEntry* command)
 {
-    findChild<QAction*>(qtText(command->name), Qt::FindDirectChildrenOnly)->trigger();
+    const auto made =
+        std::ranges::find(commands_, command, &decltype(commands_)::value_type::first);
+    if (made != commands_.end()) {
+        made->second->trigger();
+    }
 }
 
 void MainWindow::work(layout::MenuBar)
 {
     QMenuBar& bar = *menuBar();
+    beforeMenus_ = focusWidget();
     bar.setFocus(Qt::ShortcutFocusReason);
     bar.setActiveAction(bar.actions().constFirst());
 }
@@ -66,34 +79,48 @@ void MainWindow::work(layout::InfoPanelOkay)
             return;
         }
     }
+    if (game_.board().blocker) {
+        speak(spoken::escapeRefused(), false);
+    }
 }
 
 void MainWindow::work(layout::Say what)
 {
-    speak(spoken::asked(what, now()), false);
+    switch (what) {
+    case layout::Say::Dice:
+        speak(spoken::told(game_.dice()), false);
+        return;
+    case layout::Say::OpenRows:
+        speak(spoken::told(game_.openRows()), false);
+        return;
+    case layout::Say::Total:
+        speak(spoken::told(game_.standing()), false);
+        return;
+    case layout::Say::Keys:
+        // On screen too, in a box a screen reader reads as it opens.
+        hooks_.message(spoken::keyList());
+        return;
+    }
 }
 
-void MainWindow::act(const std::function<void()>& run, spoken::Action what)
+void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
 {
     const QWidget* before = focusWidget();
-    const spoken::Moment then = now();
+    const PerPanel<Panel> panelsBefore = game_.board().panel;
     // A control hidden meanwhile keeps the focus until the action is over: then it goes
     // where the player can go on from, in one step a screen reader reads once.
     const bool outer = !acting_;
     acting_ = true;
-    run();
+    const std::optional<Outcome> did = run();
     sync();
     if (!outer) {
         return;
     }
     acting_ = false;
-    settleFocus(before, then.board.panel);
-    speak(spoken::outcome(what, then, now()), focusWidget() != before);
-}
-
-spoken::Moment MainWindow::now() const
-{
-    return {game_.state(), game_.board()};
+    settleFocus(before, panelsBefore);
+    if (did) {
+        speak(spoken::told(*did), focusWidget() != before);
+    }
 }
 
 void MainWindow::speak(const QString& text, bool focusMoved)
@@ -102,7 +129,7 @@ void MainWindow::speak(const QString& text, bool focusMoved)
         return;
     }
     if (announcer_ == nullptr) {
-        announcer_ = new Announcer(boardArea_);
+        announcer_ = std::make_unique<Announcer>(*boardArea_);
         speech_.setSingleShot(true);
         connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
     }
@@ -119,11 +146,18 @@ void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panel
 {
     QWidget* now = focusWidget();
     const Board& board = game_.board();
-    if (board.blocker) {
+    // Closing one of two panels takes the cover away, and the other stays up.
+    if (std::ranges::any_of(board.panel, &Panel::visible)) {
         // A panel is up: the keyboard player is taken to its button, the one just opened
-        // first.  A mouse player's buttons stay as they were, dotted focus rectangle and all.
-        const bool inPanel = now != nullptr && now->isVisible() && !focus_->holds(now);
-        if (!testAttribute(Qt::WA_KeyboardFocusChange) || inPanel) {
+        // first; the menus, whichever had the focus, are left behind.  A mouse player's
+        // buttons stay as they were, dotted focus rectangle and all.
+        const bool inPanel = std::ranges::any_of(widgets_.panel, [now](const BevelPanel* panel) {
+            return now != nullptr && panel->isVisible() && panel->isAncestorOf(now);
+        });
+        const bool opened = std::ranges::any_of(allPanels, [&](PanelId id) {
+            return board.panel[id].visible && !panelsBefore[id].visible;
+        });
+        if (!testAttribute(Qt::WA_KeyboardFocusChange) || (inPanel && !opened)) {
             return;
         }
         BevelButton* to = nullptr;
@@ -133,14 +167,26 @@ void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panel
             }
         }
         if (to != nullptr) {
-            to->setFocus(Qt::OtherFocusReason);
+            moveFocus(to);
         }
         return;
     }
     if (now != nullptr && now->isVisible() && focus_->holds(now)) {
         return;
     }
-    focus_->settled(before)->setFocus(Qt::OtherFocusReason);
+    moveFocus(focus_->settled(before));
+}
+
+void MainWindow::moveFocus(QWidget* to)
+{
+    // The bar takes the focus back as it closes after the command it chose: the move waits
+    // until it has.
+    if (focusWidget() == menuBar()) {
+        QMetaObject::invokeMethod(
+            to, [to] { to->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    } else {
+        to->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool MainWindow::focusNextPrevChild(bool next)
@@ -160,6 +206,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         setKeyboardUsed(false);
+    }
+    // The last Escape out of the menus goes back to where F10 came from, which a screen
+    // reader then reads; the bar itself has nothing to say.
+    if (watched == menuBar() && event->type() == QEvent::KeyPress &&
+        static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (menuBar()->hasFocus() && menuBar()->activeAction() == nullptr) {
+                    settleFocus(beforeMenus_, game_.board().panel);
+                }
+            },
+            Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -15,15 +15,20 @@ namespace {
 
 using layout::MenuEntry;
 
-QAction* addCommand(QWidget& menu, const MenuEntry& entry, QObject& owner,
-                    const std::function<void()>& run)
+} // namespace
+
+QAction* MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, QObject& owner,
+                                const std::function<void()>& run)
 {
     auto* action = new QAction(qtText(entry.title), &owner);
     action->setObjectName(qtText(entry.name));
     QObject::connect(action, &QAction::triggered, &owner, run);
     menu.addAction(action);
+    commands_.emplace_back(&entry, action);
     return action;
 }
+
+namespace {
 
 QMenu& addMenu(QMenuBar& bar, const MenuEntry& entry)
 {
@@ -48,14 +53,12 @@ void MainWindow::setupMenus()
 
     QMenu& file = addMenu(bar, layout::fileMenu);
     addCommand(file, layout::quitCommand, *this, [this] { quit(); });
-    using spoken::Act;
-    addCommand(file, layout::restartCommand, *this, handler({Act::NewGame}, &Game::newGame));
+    addCommand(file, layout::restartCommand, *this, handler(&Game::newGame));
     addCommand(file, layout::scoresCommand, *this, handler(&Game::showScores));
 
     QMenu& oops = addMenu(bar, layout::oopsMenu);
-    addCommand(oops, layout::undoScoreCommand, *this, handler({Act::UndoScore}, &Game::undoScore));
-    addCommand(oops, layout::undoDiceCommand, *this,
-               handler({Act::GiveDiceBack}, &Game::giveDiceBack));
+    addCommand(oops, layout::undoScoreCommand, *this, handler(&Game::undoScore));
+    addCommand(oops, layout::undoDiceCommand, *this, handler(&Game::giveDiceBack));
 
     QMenu& options = addMenu(bar, layout::optionsMenu);
     addCommand(options, layout::playersCommand, *this, [this] { showPlayers(); });
@@ -70,6 +73,11 @@ void MainWindow::setupMenus()
 void MainWindow::showOverview()
 {
     hooks_.message(qtText(layout::overview));
+    // Chosen from the menus by the keyboard, the box leaves the focus on the bar, which a
+    // screen reader reads as the bare window.
+    if (menuBar()->hasFocus()) {
+        settleFocus(beforeMenus_, game_.board().panel);
+    }
 }
 
 } // namespace quintor

@@ -19,8 +19,8 @@ namespace quintor::accessible {
 [[nodiscard]] QString dieName(std::size_t k, const DieImage& die);
 [[nodiscard]] QString scoreBoxName(Row row, const std::string& caption);
 [[nodiscard]] QString totalName(const std::string& caption);
-[[nodiscard]] QString placeName(std::size_t i, const std::string& name);
-[[nodiscard]] QString placeScoreName(std::size_t i, const std::string& score);
+// A place of the table is read once, with its score; the score's own text is left unnamed.
+[[nodiscard]] QString placeName(std::size_t i, const std::string& name, const std::string& score);
 
 // Installs the roles of the board's own controls (buttons, pictures, texts).
 void installRoles();

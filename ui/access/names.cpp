@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/accessible_names.h"
+#include "ui/access/names.h"
 
 #include "ui/qt_text.h"
 
@@ -47,16 +47,15 @@ QString totalName(const std::string& caption)
     return QStringLiteral("Total Score: ") + fromStd(caption);
 }
 
-QString placeName(std::size_t i, const std::string& name)
+QString placeName(std::size_t i, const std::string& name, const std::string& score)
 {
-    return QStringLiteral("Place %1: ").arg(i + 1) +
-           (name.empty() ? QStringLiteral("no name") : fromStd(name));
-}
-
-QString placeScoreName(std::size_t i, const std::string& score)
-{
-    return QStringLiteral("Place %1 score: ").arg(i + 1) +
-           (score.empty() ? QStringLiteral("none") : fromStd(score));
+    const QString place = QStringLiteral("Place %1: ").arg(i + 1);
+    // A place nobody has taken yet shows no name and 0.
+    if (name.empty() && (score.empty() || score == "0")) {
+        return place + QStringLiteral("empty");
+    }
+    return place + (name.empty() ? QStringLiteral("no name") : fromStd(name)) +
+           QStringLiteral(", ") + fromStd(score);
 }
 
 } // namespace quintor::accessible

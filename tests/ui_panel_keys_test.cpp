@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/bevel_button.h"
+#include "ui_keyboard.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace quintor::testing {
+
+namespace {
+
+class PanelKeysTest : public KeyboardTest {
+  protected:
+    // Waits for the menus to close and the focus to settle after keys in the menus.
+    void settle() { QTest::qWait(50); }
+};
+
+// A panel opened from the menus by the keyboard takes the focus on its button, which a screen
+// reader then reads with the panel.
+struct MenuCase {
+    const char* name;
+    const char* keys; // from the board, F10 first
+    const char* panel;
+    const char* button;
+};
+
+class MenuPanelTest : public PanelKeysTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuPanelTest, aPanelFromTheMenusTakesTheFocus)
+{
+    confirmByKeys();
+    ASSERT_EQ(focused(), QStringLiteral("cup"));
+    press(GetParam().keys);
+    settle();
+    EXPECT_TRUE(control(QString::fromLatin1(GetParam().panel))->isVisible());
+    EXPECT_EQ(focused(), QString::fromLatin1(GetParam().button));
+}
+
+const MenuCase menuCases[] = {
+    {"About", "F10, Right, Right, Right, Return", "abt", "Command2"},
+    {"HowToPlay", "F10, Left, Up, Return", "how", "Command3D2"},
+    {"Scores", "F10, Down, Down, Down, Return", "highscores", "Command1"},
+    {"Players", "F10, Right, Right, Down, Return", "Playoptions", "Command3D1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuPanelTest, ::testing::ValuesIn(menuCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelKeysTest, closingOneOfTwoPanelsGivesTheFocusToTheOther)
+{
+    confirmByKeys();
+    press("F1");
+    ASSERT_EQ(focused(), QStringLiteral("Command3D2"));
+    press("F10, Right, Right, Right, Return");
+    settle();
+    ASSERT_TRUE(control(QStringLiteral("abt"))->isVisible());
+    press("Escape"); // How to Play, the topmost
+    EXPECT_FALSE(control(QStringLiteral("how"))->isVisible());
+    EXPECT_EQ(focused(), QStringLiteral("Command2"));
+    press("Escape");
+    EXPECT_FALSE(control(QStringLiteral("abt"))->isVisible());
+    EXPECT_EQ(focused(), QStringLiteral("cup"));
+}
+
+TEST_F(PanelKeysTest, aPanelOpenedOverAnotherTakesTheFocusFromIt)
+{
+    confirmByKeys();
+    press("F10, Right, Right, Right, Return");
+    settle();
+    ASSERT_EQ(focused(), QStringLiteral("Command2"));
+    press("F1");
+    EXPECT_EQ(focused(), QStringLiteral("Command3D2"));
+    press("Escape");
+    EXPECT_EQ(focused(), QStringLiteral("Command2"));
+}
+
+TEST_F(PanelKeysTest, closingAboutOverPlayOptionsGivesTheFocusToPlayOptions)
+{
+    confirmByKeys();
+    press("Ctrl+P");
+    ASSERT_EQ(focused(), QStringLiteral("Command3D1"));
+    press("F10, Right, Right, Right, Return");
+    settle();
+    ASSERT_EQ(focused(), QStringLiteral("Command2"));
+    press("Space");
+    EXPECT_EQ(focused(), QStringLiteral("Command3D1"));
+}
+
+TEST_F(PanelKeysTest, theLastEscapeOutOfTheMenusGoesBackToTheBoard)
+{
+    confirmByKeys();
+    press("F10");
+    press("Escape");
+    settle();
+    press("Escape");
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("cup"));
+}
+
+TEST_F(PanelKeysTest, afterTheOverviewTheFocusIsBackOnTheBoard)
+{
+    confirmByKeys();
+    press("F10, Left, Return");
+    settle();
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(focused(), QStringLiteral("cup"));
+}
+
+TEST_F(PanelKeysTest, shiftF1ShowsEveryKeyOnceInAMessageBox)
+{
+    confirmByKeys();
+    press("Shift+F1");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0],
+              QStringLiteral("Tab: cup, dice, scorecard. Arrows: move. Space or Enter: press.\n"
+                             "R: roll.\n"
+                             "1 to 5: that die into the cup.\n"
+                             "D: the dice.\n"
+                             "S: the open rows.\n"
+                             "T: total and rolls left.\n"
+                             "Control B: dice back.\n"
+                             "Control Z: take back the score.\n"
+                             "Control N: restart.\n"
+                             "Control H: high scores.\n"
+                             "Control P: players.\n"
+                             "F1: how to play.\n"
+                             "Shift F1: these keys.\n"
+                             "F10: the menus.\n"
+                             "Escape: close About or How to Play.\n"
+                             "Control Q: quit."));
+}
+
+TEST_F(PanelKeysTest, upAndDownWalkTheDiceAsLeftAndRightDo)
+{
+    confirmByKeys();
+    random->throwFaces({1, 2, 3, 4, 5});
+    press("R, Tab");
+    ASSERT_EQ(focused(), QStringLiteral("die1"));
+    press("Down, Down");
+    EXPECT_EQ(focused(), QStringLiteral("die3"));
+    press("Up");
+    EXPECT_EQ(focused(), QStringLiteral("die2"));
+}
+
+TEST_F(PanelKeysTest, enterInTheNameBoxIsOkay)
+{
+    press("End, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, "
+          "Backspace");
+    press("C, L, E, O");
+    ASSERT_EQ(focused(), QStringLiteral("Text1"));
+    press("Return");
+    EXPECT_FALSE(control(QStringLiteral("Playoptions"))->isVisible());
+    EXPECT_EQ(state().playerName, std::optional<std::string>("cleo"));
+    EXPECT_EQ(focused(), QStringLiteral("cup"));
+}
+
+TEST_F(PanelKeysTest, aPlaceOfTheTableIsReadOnceAndAnEmptyOneShort)
+{
+    confirmByKeys();
+    EXPECT_EQ(playWholeGameByKeys(), 210);
+    const auto named = [this](const char* name) {
+        return QAccessible::queryAccessibleInterface(control(QString::fromLatin1(name)))
+            ->text(QAccessible::Name);
+    };
+    EXPECT_EQ(named("high(0)"), QStringLiteral("Place 1: Player 1, 210"));
+    EXPECT_EQ(named("scores(0)"), QString());
+    EXPECT_EQ(named("high(1)"), QStringLiteral("Place 2: empty"));
+    EXPECT_EQ(focused(), QStringLiteral("Command1"));
+}
+
+} // namespace
+
+} // namespace quintor::testing
