@@ -223,15 +223,19 @@ class FocusOutlineTest : public KeyboardTest {
     {
         return control(QString::fromLatin1(name))->grab().toImage();
     }
-    // The outline runs round the control's edge, two pixels deep.
+    // The outline runs round the edge of what the board shows of the control, two pixels deep.
     [[nodiscard]] bool outlined(const char* name) const
     {
         const QImage image = seen(name);
-        const int last = image.width() - 1;
-        const int bottom = image.height() - 1;
-        return image.pixel(0, 0) == mark && image.pixel(1, bottom / 2) == mark &&
-               image.pixel(last, bottom) == mark && image.pixel(last / 2, bottom - 1) == mark &&
-               image.pixel(2, bottom / 2) != mark;
+        const QWidget* widget = control(QString::fromLatin1(name));
+        const QRect shown = widget->rect() & QRect(widget->mapFromParent(QPoint(0, 0)),
+                                                   widget->parentWidget()->size());
+        const int middle = (shown.top() + shown.bottom()) / 2;
+        return image.pixel(shown.topLeft()) == mark &&
+               image.pixel(shown.left() + 1, middle) == mark &&
+               image.pixel(shown.bottomRight()) == mark &&
+               image.pixel(shown.center().x(), shown.bottom() - 1) == mark &&
+               image.pixel(shown.left() + 2, middle) != mark;
     }
 };
 
@@ -258,6 +262,23 @@ TEST_F(FocusOutlineTest, isDrawnAfterKeysAndGoneAtTheNextMousePress)
     press("Tab");
     press("Down");
     EXPECT_TRUE(outlined("lg"));
+}
+
+// The cup at rest reaches past the bottom of the board: its mark is drawn where it is seen.
+TEST_F(FocusOutlineTest, theCupsMarkHasItsFourSidesOnTheBoard)
+{
+    confirmByKeys();
+    ASSERT_EQ(focused(), QStringLiteral("cup"));
+    QWidget* cup = control(QStringLiteral("cup"));
+    QWidget* board = cup->parentWidget();
+    const QRect seen = cup->geometry() & board->rect();
+    ASSERT_LT(seen.height(), cup->height());
+    const QImage shown = board->grab().toImage();
+    const int middle = seen.center().x();
+    EXPECT_EQ(shown.pixel(middle, seen.bottom()), mark);
+    EXPECT_EQ(shown.pixel(middle, seen.bottom() - 1), mark);
+    EXPECT_NE(shown.pixel(middle, seen.bottom() - 2), mark);
+    EXPECT_EQ(shown.pixel(seen.left(), seen.bottom()), mark);
 }
 
 } // namespace

@@ -69,7 +69,13 @@ void ClickTarget::keyPressEvent(QKeyEvent* event)
 void ClickTarget::paintFocus(QPainter& painter) const
 {
     if (showsFocus()) {
-        drawFocusOutline(painter, rect());
+        // The cup at rest reaches past the bottom of the board: the mark keeps to the part of
+        // the control that is seen, so that all four of its sides are.
+        QRect seen = rect();
+        if (const QWidget* board = parentWidget()) {
+            seen &= QRect(mapFromParent(QPoint(0, 0)), board->size());
+        }
+        drawFocusOutline(painter, seen);
     }
 }
 
