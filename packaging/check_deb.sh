@@ -128,8 +128,8 @@ start_xvfb
 home="$work/the \"home\" of o'neil"
 mkdir -p "$home" "$work/runtime" "$work/terminal here"
 chmod 700 "$work/runtime"
-printf '120\n90\n' >"$home/scores.dat"
-printf '"ann"\n"bob"\n' >"$home/names.dat"
+printf '120,90,0,0,0\r\n' >"$home/scores.dat"
+printf '"ann","bob",,,\r\n' >"$home/names.dat"
 (
     cd "$home"
     env -i HOME="$home" PATH="$root/usr/games:/usr/bin:/bin" DISPLAY="$DISPLAY" \

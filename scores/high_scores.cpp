@@ -304,6 +304,11 @@ Rewritten rewriteTable(const ScoreDirectory& dir,
 
 Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
 {
+    // Where there is nothing to carry, the old directory is left as it was, with no lock file
+    // of the game's in it.
+    if (!look(from.fd(), tableFiles[0]) && !look(from.fd(), tableFiles[1])) {
+        return Carried::nothing;
+    }
     const Lock lock(into.fd(), lockPatience);
     const Lock fromLock(from.fd(), lockPatience);
     const Stored there = storedPair(into, writer, lock.state == Locked::held);

@@ -130,6 +130,8 @@ TEST_F(DataDirectoryTest, theMenuStartsTheGameInThePlayersDataDirectoryMadeWithT
         EXPECT_EQ(modeOf(place.expected), place.mode);
         EXPECT_EQ(started.said, "");
         EXPECT_FALSE(fs::exists(dir / "start" / "relative"));
+        // With no old table to carry, the home directory is left as it was.
+        EXPECT_FALSE(fs::exists(home / ".quintor.lock"));
     }
 }
 
