@@ -133,6 +133,12 @@ const SpokenCase spokenCases[] = {
      "T",
      "cup",
      "Total 0. No rolls left."},
+    {"EscapeInTheNameBox",
+     {},
+     "Ctrl+P, Shift+Tab, Shift+Tab",
+     "Escape",
+     "Text1",
+     "Escape closes only About and How to Play."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, SpokenTest, ::testing::ValuesIn(spokenCases),
