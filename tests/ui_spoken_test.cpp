@@ -139,6 +139,18 @@ const SpokenCase spokenCases[] = {
      "Escape",
      "Text1",
      "Escape closes only About and How to Play."},
+    {"TabOverTheHighScores",
+     {},
+     "Ctrl+H",
+     "Tab",
+     "Command1",
+     "High Scores: Okay, new game. Nothing else here."},
+    {"ShiftTabOverTheHighScores",
+     {},
+     "Ctrl+H",
+     "Shift+Tab",
+     "Command1",
+     "High Scores: Okay, new game. Nothing else here."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, SpokenTest, ::testing::ValuesIn(spokenCases),

@@ -72,6 +72,7 @@ TEST(AskedTextTest, theKeysThatOnlyAsk)
         {spoken::cupDescription(Standing{0, 0, false}), "Score now"},
         {spoken::scoreBoxDescription(12), "Scores 12 now"},
         {spoken::scoreBoxDescription(std::nullopt), ""},
+        {spoken::onlyControl(QStringLiteral("About: Okay")), "About: Okay. Nothing else here."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.said, QString::fromUtf8(c.expected));

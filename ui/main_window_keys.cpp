@@ -199,7 +199,16 @@ bool MainWindow::focusNextPrevChild(bool next)
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
-    return QMainWindow::focusNextPrevChild(next);
+    QWidget* before = focusWidget();
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    // Tab over a panel with one button comes back to it, and a focus that stays where it is
+    // is not read again: the player is told where it is and that Tab has nowhere else to go.
+    // Told once: unanswered, the key would go on to each parent, and each would ask again.
+    if (before != nullptr && focusWidget() == before) {
+        speak(spoken::onlyControl(before->accessibleName()), false);
+        return true;
+    }
+    return moved;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

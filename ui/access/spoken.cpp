@@ -166,6 +166,11 @@ QString escapeRefused()
     return QStringLiteral("Escape closes only About and How to Play.");
 }
 
+QString onlyControl(const QString& name)
+{
+    return name + QStringLiteral(". Nothing else here.");
+}
+
 QString cupDescription(const Standing& standing)
 {
     if (standing.rollsLeft == 0) {

@@ -23,6 +23,8 @@ namespace quintor::spoken {
 [[nodiscard]] QString keyList();
 // Escape over a panel it does not close.
 [[nodiscard]] QString escapeRefused();
+// Tab where the focused control is the only one to go to.
+[[nodiscard]] QString onlyControl(const QString& name);
 
 // The cup's description: the roll it gives next.
 [[nodiscard]] QString cupDescription(const Standing& standing);
