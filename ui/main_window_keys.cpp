@@ -32,6 +32,14 @@ void MainWindow::setupKeyboard()
     // Enter in the name box is the panel's Okay, as in a dialog.
     connect(widgets_.nameBox, &QLineEdit::returnPressed, widgets_.button[PanelId::PlayOptions],
             &QAbstractButton::click);
+    // Play Options opened again gives the focus to Okay, past the name box: Okay tells the
+    // name the box holds, kept as it is typed.
+    BevelButton* okay = widgets_.button[PanelId::PlayOptions];
+    const auto describeName = [okay, box = widgets_.nameBox] {
+        okay->setAccessibleDescription(spoken::nameInTheBox(box->accessibleName(), box->text()));
+    };
+    describeName();
+    connect(widgets_.nameBox, &QLineEdit::textChanged, okay, describeName);
     for (const layout::Key& key : layout::keys) {
         auto* shortcut = new QShortcut(QKeySequence(qtText(key.sequence)), this);
         // A key held down does what it does once, as a button held down clicks once.

@@ -179,6 +179,11 @@ QString cupDescription(const Standing& standing)
     return QStringLiteral("Roll %1 of %2").arg(lastRoll + 1 - standing.rollsLeft).arg(lastRoll);
 }
 
+QString nameInTheBox(const QString& box, const QString& name)
+{
+    return box + QStringLiteral(": ") + (name.isEmpty() ? QStringLiteral("empty") : name);
+}
+
 QString scoreBoxDescription(std::optional<int> wouldScore)
 {
     if (!wouldScore) {

@@ -28,6 +28,8 @@ namespace quintor::spoken {
 
 // The cup's description: the roll it gives next.
 [[nodiscard]] QString cupDescription(const Standing& standing);
+// Play Options' Okay's description: the name box's name and the name it holds.
+[[nodiscard]] QString nameInTheBox(const QString& box, const QString& name);
 // A score box's description: what it gives now, while it may be scored.
 [[nodiscard]] QString scoreBoxDescription(std::optional<int> wouldScore);
 
