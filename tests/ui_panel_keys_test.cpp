@@ -155,6 +155,40 @@ TEST_F(PanelKeysTest, enterInTheNameBoxIsOkay)
     EXPECT_EQ(focused(), QStringLiteral("cup"));
 }
 
+// Play Options opened again puts the focus on Okay, whose description tells the name in the
+// box: as left at the start, as typed, or none.
+struct NameCase {
+    const char* name;
+    const char* keys; // in the name box at the start, before Okay
+    const char* typed;
+    const char* described;
+};
+
+class NameInTheBoxTest : public PanelKeysTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameInTheBoxTest, playOptionsOpenedAgainTellsTheNameInTheBox)
+{
+    if (*GetParam().keys != '\0') {
+        press(GetParam().keys);
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(GetParam().typed));
+    confirmByKeys();
+    press("Ctrl+P");
+    ASSERT_EQ(focused(), QStringLiteral("Command3D1"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control(QStringLiteral("Command3D1")))
+                  ->text(QAccessible::Description),
+              QString::fromLatin1(GetParam().described));
+}
+
+const NameCase nameCases[] = {
+    {"AsAtTheStart", "", "", "Player 1's Name: Player 1"},
+    {"Typed", "Ctrl+A", "Cleo", "Player 1's Name: Cleo"},
+    {"None", "Ctrl+A, Backspace", "", "Player 1's Name: empty"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, NameInTheBoxTest, ::testing::ValuesIn(nameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PanelKeysTest, aPlaceOfTheTableIsReadOnceAndAnEmptyOneShort)
 {
     confirmByKeys();

@@ -329,7 +329,8 @@ TEST_F(ScaledBoardTest, qtsOwnControlsKeepWhatQtTellsOfThem)
         {QAccessible::queryAccessibleInterface(window.get()),
          "Window name 'Orvel's Quintor' description '' value '' states children 2 actions "},
         {named("Command3D1"),
-         "Button name 'Play Options: Okay' description '' value '' states focusable children 0 "
+         "Button name 'Play Options: Okay' description 'Player 1's Name: Player 1' value '' states "
+         "focusable children 0 "
          "actions Press,SetFocus"},
         {named("op1"), "RadioButton name 'One Player' description '' value '' states focusable "
                        "checkable checked children 0 actions Toggle,SetFocus"},

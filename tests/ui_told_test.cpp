@@ -72,6 +72,11 @@ TEST(AskedTextTest, theKeysThatOnlyAsk)
         {spoken::cupDescription(Standing{0, 0, false}), "Score now"},
         {spoken::scoreBoxDescription(12), "Scores 12 now"},
         {spoken::scoreBoxDescription(std::nullopt), ""},
+        {spoken::nameInTheBox(QStringLiteral("Player 1's Name"), QStringLiteral("Cleo")),
+         "Player 1's Name: Cleo"},
+        {spoken::nameInTheBox(QStringLiteral("Player 1's Name"), QString()),
+         "Player 1's Name: empty"},
+        {spoken::onlyControl(QStringLiteral("About: Okay")), "About: Okay. Nothing else here."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.said, QString::fromUtf8(c.expected));

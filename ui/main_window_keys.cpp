@@ -32,6 +32,14 @@ void MainWindow::setupKeyboard()
     // Enter in the name box is the panel's Okay, as in a dialog.
     connect(widgets_.nameBox, &QLineEdit::returnPressed, widgets_.button[PanelId::PlayOptions],
             &QAbstractButton::click);
+    // Play Options opened again gives the focus to Okay, past the name box: Okay tells the
+    // name the box holds, kept as it is typed.
+    BevelButton* okay = widgets_.button[PanelId::PlayOptions];
+    const auto describeName = [okay, box = widgets_.nameBox] {
+        okay->setAccessibleDescription(spoken::nameInTheBox(box->accessibleName(), box->text()));
+    };
+    describeName();
+    connect(widgets_.nameBox, &QLineEdit::textChanged, okay, describeName);
     for (const layout::Key& key : layout::keys) {
         auto* shortcut = new QShortcut(QKeySequence(qtText(key.sequence)), this);
         // A key held down does what it does once, as a button held down clicks once.
@@ -199,7 +207,16 @@ bool MainWindow::focusNextPrevChild(bool next)
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
-    return QMainWindow::focusNextPrevChild(next);
+    QWidget* before = focusWidget();
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    // Tab over a panel with one button comes back to it, and a focus that stays where it is
+    // is not read again: the player is told where it is and that Tab has nowhere else to go.
+    // Told once: unanswered, the key would go on to each parent, and each would ask again.
+    if (before != nullptr && focusWidget() == before) {
+        speak(spoken::onlyControl(before->accessibleName()), false);
+        return true;
+    }
+    return moved;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

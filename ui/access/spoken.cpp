@@ -166,12 +166,22 @@ QString escapeRefused()
     return QStringLiteral("Escape closes only About and How to Play.");
 }
 
+QString onlyControl(const QString& name)
+{
+    return name + QStringLiteral(". Nothing else here.");
+}
+
 QString cupDescription(const Standing& standing)
 {
     if (standing.rollsLeft == 0) {
         return QStringLiteral("Score now");
     }
     return QStringLiteral("Roll %1 of %2").arg(lastRoll + 1 - standing.rollsLeft).arg(lastRoll);
+}
+
+QString nameInTheBox(const QString& box, const QString& name)
+{
+    return box + QStringLiteral(": ") + (name.isEmpty() ? QStringLiteral("empty") : name);
 }
 
 QString scoreBoxDescription(std::optional<int> wouldScore)

@@ -23,9 +23,13 @@ namespace quintor::spoken {
 [[nodiscard]] QString keyList();
 // Escape over a panel it does not close.
 [[nodiscard]] QString escapeRefused();
+// Tab where the focused control is the only one to go to.
+[[nodiscard]] QString onlyControl(const QString& name);
 
 // The cup's description: the roll it gives next.
 [[nodiscard]] QString cupDescription(const Standing& standing);
+// Play Options' Okay's description: the name box's name and the name it holds.
+[[nodiscard]] QString nameInTheBox(const QString& box, const QString& name);
 // A score box's description: what it gives now, while it may be scored.
 [[nodiscard]] QString scoreBoxDescription(std::optional<int> wouldScore);
 
