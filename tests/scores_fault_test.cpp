@@ -29,11 +29,7 @@ using testing::putOldTable;
 // ended it.
 int run(const std::vector<std::string>& command)
 {
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return -1;
-    }
-    if (child == 0) {
+    return testing::runCommand(command, [] {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
@@ -43,17 +39,7 @@ int run(const std::vector<std::string>& command)
             (sanitizer != nullptr ? std::string(sanitizer) + ":" : std::string{}) +
             "detect_leaks=0";
         ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& word : command) {
-            args.push_back(const_cast<char*>(word.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    });
 }
 
 // One system call of the save: its name and which of that name's calls in the whole process

@@ -24,19 +24,7 @@ namespace fs = std::filesystem;
 
 int run(const std::vector<std::string>& command)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::vector<char*> args;
-        for (const std::string& word : command) {
-            args.push_back(const_cast<char*>(word.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return testing::runCommand(command);
 }
 
 TablePlaces shownFrom(const fs::path& dir)

@@ -8,14 +8,43 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quintor::testing {
+
+// Runs `command`, found on the PATH, in a child that first does `inChild`; gives back its exit
+// status, or 128 and the signal that ended it.
+inline int runCommand(const std::vector<std::string>& command,
+                      const std::function<void()>& inChild = {})
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        if (inChild) {
+            inChild();
+        }
+        std::vector<char*> args;
+        for (const std::string& word : command) {
+            args.push_back(const_cast<char*>(word.c_str()));
+        }
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 // The stored table most cases begin with, as its two files hold it and as the panel shows it,
 // and what the panel shows once a game of 95 by "N" has entered it.
