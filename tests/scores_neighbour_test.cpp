@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -137,39 +138,43 @@ TEST_F(NeighbourTest, anotherUserHoldingLocksOnTheTablesDirectoryNeverStopsASave
     }
 }
 
-TEST_F(NeighbourTest, aLockFileOfAnotherUserStopsEverySaveAndNothingIsWritten)
+// A file of the game's own name that another user made: the player's table is read, no save
+// is made, and the file stays as that user left it.
+TEST_F(NeighbourTest, aLockFileOrJournalOfAnotherUserStopsEverySaveAndIsLeftAsItIs)
 {
-    putPlayersTable(01777, 0);
-    put(dir / ".quintor.lock", "");
-    EXPECT_EQ(::lchown((dir / ".quintor.lock").c_str(), neighbour, neighbour), 0);
-    ::chmod((dir / ".quintor.lock").c_str(), 0644);
-    const auto before = owners(dir);
-    const int result = testing::asPlayer([this] {
-        HighScores table(dir);
-        table.loadTable();
-        const bool ownTable = table.places() == testing::oldPlaces;
-        return ownTable && !table.updateTable(95, "N") ? 0 : 1;
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(owners(dir), before);
-}
-
-TEST_F(NeighbourTest, aJournalOfAnotherUserIsNeitherTrustedNorRemoved)
-{
-    putPlayersTable(01777, 0);
-    put(dir / ".quintor.journal", testing::journalHolding("1,1,1,1,1\r\n", "\"X\",,,,\r\n"));
-    EXPECT_EQ(::lchown((dir / ".quintor.journal").c_str(), neighbour, neighbour), 0);
-    const auto before = owners(dir);
-    const int result = testing::asPlayer([this] {
-        HighScores table(dir);
-        table.loadTable();
-        const bool ownTable = table.places() == testing::oldPlaces;
-        return ownTable && !table.updateTable(95, "N") ? 0 : 1;
-    });
-    EXPECT_EQ(result, 0);
-    auto after = owners(dir);
-    after.erase(".quintor.lock");
-    EXPECT_EQ(after, before);
+    struct Planted {
+        const char* name;
+        std::string bytes;
+        std::optional<mode_t> mode;
+    };
+    for (const Planted& planted :
+         {Planted{".quintor.lock", "", 0644},
+          Planted{".quintor.journal", testing::journalHolding("1,1,1,1,1\r\n", "\"X\",,,,\r\n"),
+                  std::nullopt}}) {
+        SCOPED_TRACE(planted.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        putPlayersTable(01777, 0);
+        put(dir / planted.name, planted.bytes);
+        EXPECT_EQ(::lchown((dir / planted.name).c_str(), neighbour, neighbour), 0);
+        if (planted.mode) {
+            ::chmod((dir / planted.name).c_str(), *planted.mode);
+        }
+        const auto before = owners(dir);
+        const int result = testing::asPlayer([this] {
+            HighScores table(dir);
+            table.loadTable();
+            const bool ownTable = table.places() == testing::oldPlaces;
+            return ownTable && !table.updateTable(95, "N") ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0);
+        // Beside another user's journal the player may still make a lock file of their own.
+        auto after = owners(dir);
+        if (!before.contains(".quintor.lock")) {
+            after.erase(".quintor.lock");
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(NeighbourTest, aRefusedGameInASharedStickyDirectoryLeavesNothingThePlayerCannotRemove)
