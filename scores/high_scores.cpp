@@ -2,7 +2,6 @@
 #include "scores/high_scores.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <sys/file.h>
@@ -48,37 +47,36 @@ bool isOwn(const struct stat& status)
            (status.st_uid == ::geteuid() || status.st_uid == 0);
 }
 
-enum class Locked { held, busy, refused };
-
-// Held for a whole read or save.  A file of the player's own, since any reader of a directory
-// can flock the directory itself.
-struct Lock {
-    Lock(int dir, std::chrono::milliseconds patience)
-        : file(::openat(dir, lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                        0600))
-    {
-        struct stat status {};
-        if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !isOwn(status)) {
-            return;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                state = Locked::busy;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        // Also where the file system has no locks at all: then nobody can hold one.
-        state = Locked::held;
+// Held for a whole read or save: a file of the player's own, since any reader of a directory
+// can flock the directory itself.  None while another copy holds it all along; -1 where no
+// lock can be had, and so nothing may be written.  Held also where the file system has no
+// locks at all: then nobody can hold one.
+std::optional<Descriptor> lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
+{
+    Descriptor file(::openat(dir.fd(), lockFile,
+                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat status {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !isOwn(status)) {
+        return Descriptor(-1);
     }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return file;
+}
 
-    Descriptor file;
-    Locked state = Locked::refused;
-};
+[[nodiscard]] bool held(const std::optional<Descriptor>& lock)
+{
+    return lock && lock->fd() >= 0;
+}
 
 // Up to one byte past `limit` of `name`, if `status` saw a regular file: a FIFO, whose waiting
-// writer an open would release, is never opened, nor a link followed.
+// writer an open would release, is never opened, nor a link followed.  A table file is
+// replaced whole, never written in place, so one read gets all of it.
 std::optional<std::string> readFile(int dir, const char* name,
                                     const std::optional<struct stat>& status, std::size_t limit)
 {
@@ -89,7 +87,6 @@ std::optional<std::string> readFile(int dir, const char* name,
     if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0) {
         return {};
     }
-    // A table file is replaced whole, never written in place: one read gets all of it.
     std::string bytes(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1, '\0');
     const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
     if (got < 0) {
@@ -135,35 +132,28 @@ std::string journalText(const Pair& files)
     return head.data() + body;
 }
 
+// Taken only as journalText would write it, so the checksum and every length are checked.
 std::optional<Pair> parseJournal(const std::string& text)
 {
+    // The line ends at the first line end: a file's own bytes may begin with blanks or one.
+    const std::size_t head = text.find('\n') + 1;
     std::array<long, 2> sizes{};
     std::array<unsigned, 2> modes{};
-    unsigned long long sum = 0;
-    int head = 0;
-    if (std::sscanf(text.c_str(), "quintor journal %ld %ld %o %o %llu\n%n", &sizes[0], &sizes[1],
-                    &modes[0], &modes[1], &sum, &head) != 5 ||
-        head == 0 || checksum(std::string_view(text).substr(head)) != sum) {
+    if (head == 0 || std::sscanf(text.substr(0, head).c_str(), "quintor journal %ld %ld %o %o",
+                                 &sizes[0], &sizes[1], &modes[0], &modes[1]) != 4) {
         return {};
     }
+    std::string_view body = std::string_view(text).substr(head);
     Pair files;
-    std::size_t at = static_cast<std::size_t>(head);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (sizes[i] < -1 || sizes[i] > static_cast<long>(text.size() - at)) {
-            return {};
+        if (sizes[i] >= 0 && static_cast<std::size_t>(sizes[i]) <= body.size()) {
+            files[i].bytes = body.substr(0, static_cast<std::size_t>(sizes[i]));
+            body.remove_prefix(files[i].bytes->size());
         }
-        if (sizes[i] >= 0) {
-            files[i].bytes = text.substr(at, static_cast<std::size_t>(sizes[i]));
-            at += files[i].bytes->size();
-        }
-        if (modes[i] != 0) {
-            files[i].mode = modes[i];
-        }
+        files[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
     }
-    if (at != text.size() || cutBesideEntries(files)) {
-        return {};
-    }
-    return files;
+    return journalText(files) == text && !cutBesideEntries(files) ? std::optional(files)
+                                                                  : std::nullopt;
 }
 
 // Each new file whole under a name of its own, then renamed over the old one.
@@ -185,55 +175,39 @@ struct Stored {
     bool replaceable = true; // and each may be replaced
 };
 
+// The pair, settled first where `locked`: a whole journal of the player's own is put in place,
+// a torn one removed (no rename begins before it is whole).  While a journal stands, a whole
+// one is the table, and nothing is replaced; another user's is neither trusted nor removed.
 // Only a file of the player's own is replaced, and only while its owner may write it: another
 // user's could not be made theirs again (in a sticky directory not even renamed over), and a
 // file without its write bit was frozen on purpose, also against root.
-bool mayReplace(const struct stat& status)
+Stored storedPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
-    return status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) != 0;
-}
-
-Stored readPair(int dir)
-{
+    const auto journalStatus = look(dir.fd(), journalFile);
+    const auto text = journalStatus && isOwn(*journalStatus)
+                          ? readFile(dir.fd(), journalFile, journalStatus, 3 * tableFileLimit)
+                          : std::nullopt;
+    const auto journal = text ? parseJournal(*text) : std::nullopt;
     Stored stored;
+    stored.replaceable =
+        !journalStatus || (locked && text && (!journal || putInPlace(dir, writer, *journal)) &&
+                           writer.remove(dir, journalFile));
+    if (!stored.replaceable && journal) {
+        return {*journal, true, false};
+    }
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        const auto status = look(dir, tableFiles[i]);
-        if (!status) {
-            continue;
+        const auto status = look(dir.fd(), tableFiles[i]);
+        if (status) {
+            auto bytes = readFile(dir.fd(), tableFiles[i], status, tableFileLimit);
+            const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
+            stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
+            stored.whole = stored.whole && read;
+            stored.replaceable = stored.replaceable && status->st_uid == ::geteuid() &&
+                                 (status->st_mode & S_IWUSR) != 0;
         }
-        auto bytes = readFile(dir, tableFiles[i], status, tableFileLimit);
-        const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
-        stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
-        stored.whole = stored.whole && read;
-        stored.replaceable = stored.replaceable && mayReplace(*status);
     }
     stored.whole = stored.whole && !cutBesideEntries(stored.files);
     stored.replaceable = stored.replaceable && stored.whole;
-    return stored;
-}
-
-// The pair, settled first where `locked`: a whole journal of the player's own is put in place,
-// a torn one removed (no rename begins before it is whole).  While a journal stands, a whole
-// one is the table, and nothing is replaced.
-Stored storedPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
-{
-    const auto status = look(dir.fd(), journalFile);
-    if (!status) {
-        return readPair(dir.fd());
-    }
-    // Another user's is neither trusted nor removed.
-    const auto text =
-        isOwn(*status) ? readFile(dir.fd(), journalFile, status, 3 * tableFileLimit) : std::nullopt;
-    const auto journal = text ? parseJournal(*text) : std::nullopt;
-    if (locked && text && (!journal || putInPlace(dir, writer, *journal)) &&
-        writer.remove(dir, journalFile)) {
-        return readPair(dir.fd());
-    }
-    if (journal) {
-        return {*journal, true, false};
-    }
-    Stored stored = readPair(dir.fd());
-    stored.replaceable = false;
     return stored;
 }
 
@@ -285,21 +259,20 @@ bool FileWriter::write(const ScoreDirectory& dir, std::string_view name, std::st
     return false;
 }
 
-Rewritten rewriteTable(const ScoreDirectory& dir,
-                       const std::function<HighScoreTable(HighScoreTable)>& change,
-                       FileWriter& writer, std::chrono::milliseconds patience)
+std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir,
+                                      const std::function<HighScoreTable(HighScoreTable)>& change,
+                                      FileWriter& writer, std::chrono::milliseconds patience)
 {
-    const Lock lock(dir.fd(), patience);
-    if (lock.state == Locked::busy) {
-        return {{}, false, true};
+    const auto lock = quintor::lock(dir, patience);
+    if (!lock) {
+        return {};
     }
-    const bool held = lock.state == Locked::held;
-    const Stored stored = storedPair(dir, writer, held);
+    const Stored stored = storedPair(dir, writer, held(lock));
     HighScoreTable table = change(withStored({}, placesOf(stored.files)));
     const Pair files = {TableFile{scoresText(table), stored.files[0].mode},
                         TableFile{namesText(table), stored.files[1].mode}};
-    const bool saved = held && stored.replaceable && commit(dir, writer, files);
-    return {std::move(table), saved, false};
+    const bool saved = held(lock) && stored.replaceable && commit(dir, writer, files);
+    return Rewritten{std::move(table), saved};
 }
 
 Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
@@ -309,64 +282,60 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     if (!look(from.fd(), tableFiles[0]) && !look(from.fd(), tableFiles[1])) {
         return Carried::nothing;
     }
-    const Lock lock(into.fd(), lockPatience);
-    const Lock fromLock(from.fd(), lockPatience);
-    const Stored there = storedPair(into, writer, lock.state == Locked::held);
-    const Stored old = storedPair(from, writer, fromLock.state == Locked::held);
+    const auto lock = quintor::lock(into, lockPatience);
+    const auto fromLock = quintor::lock(from, lockPatience);
+    const Stored there = storedPair(into, writer, held(lock));
+    const Stored old = storedPair(from, writer, held(fromLock));
     // Into a directory without a table, or with the part of one a stopped carry-over left.
     const auto carriedSoFar = [&](std::size_t i) {
         return !there.files[i].mode || there.files[i].bytes == old.files[i].bytes;
     };
-    const bool tableThere = there.files[0].mode && there.files[1].mode;
-    const bool tableHere = old.files[0].mode || old.files[1].mode;
-    if (tableThere || !tableHere || !carriedSoFar(0) || !carriedSoFar(1)) {
+    if ((there.files[0].mode && there.files[1].mode) || !(old.files[0].mode || old.files[1].mode) ||
+        !carriedSoFar(0) || !carriedSoFar(1)) {
         return Carried::nothing;
     }
     if (!old.whole) {
         return Carried::refused;
     }
-    const bool carried =
-        lock.state == Locked::held && there.replaceable && commit(into, writer, old.files);
-    return carried ? Carried::done : Carried::failed;
+    return held(lock) && there.replaceable && commit(into, writer, old.files) ? Carried::done
+                                                                              : Carried::failed;
 }
 
-void HighScores::loadTable()
+void HighScores::read(std::chrono::milliseconds patience)
 {
-    const Lock lock(directory_.fd(), patience_);
+    const auto lock = quintor::lock(directory_, patience);
     // While another copy saves, the pair last read; the first read takes a whole journal.
-    if (lock.state != Locked::busy || !lastRead_) {
-        lastRead_ = placesOf(storedPair(directory_, writer_, lock.state == Locked::held).files);
+    if (lock || !lastRead_) {
+        lastRead_ = placesOf(storedPair(directory_, writer_, held(lock)).files);
     }
     table_ = withStored(std::move(table_), *lastRead_);
 }
 
-// As the files will hold it, so that the panel shows what the next reading gives.
-HighScoreTable HighScores::withWaiting(HighScoreTable stored) const
-{
-    for (const TableEntry& game : waiting_) {
-        stored = enterGame(std::move(stored), game.score.value_or(0), game.name);
-    }
-    return asWritten(std::move(stored));
-}
-
 bool HighScores::saveWaiting(std::chrono::milliseconds patience)
 {
-    const auto change = [this](HighScoreTable stored) {
-        lastRead_.emplace();
-        std::copy_n(stored.begin(), storedPlaces, lastRead_->begin());
-        return withWaiting(std::move(stored));
-    };
-    Rewritten rewritten = rewriteTable(directory_, change, writer_, patience);
-    if (rewritten.busy) {
-        if (!lastRead_) {
-            lastRead_ = placesOf(storedPair(directory_, writer_, false).files);
+    // As the files will hold it, so that the panel shows what the next reading gives.
+    const auto withWaiting = [this](HighScoreTable stored) {
+        for (const TableEntry& game : waiting_) {
+            stored = enterGame(std::move(stored), game.score.value_or(0), game.name);
         }
+        return asWritten(std::move(stored));
+    };
+    auto rewritten = rewriteTable(
+        directory_,
+        [&](HighScoreTable stored) {
+            lastRead_.emplace();
+            std::copy_n(stored.begin(), storedPlaces, lastRead_->begin());
+            return withWaiting(std::move(stored));
+        },
+        writer_, patience);
+    if (!rewritten) {
+        read({});
         table_ = withWaiting(withStored({}, *lastRead_));
         return false;
     }
-    table_ = std::move(rewritten.table);
+    table_ = std::move(rewritten->table);
     waiting_.clear();
-    return rewritten.saved;
+    return rewritten->saved;
 }
 
 } // namespace quintor

@@ -57,9 +57,9 @@ std::optional<int> generationOf(const HighScoreTable& table)
 
 [[nodiscard]] bool saveGeneration(const ScoreDirectory& dir, int n, FileWriter& writer)
 {
-    return rewriteTable(
-               dir, [n](HighScoreTable) { return generation(n); }, writer)
-        .saved;
+    const auto rewritten = rewriteTable(
+        dir, [n](HighScoreTable) { return generation(n); }, writer);
+    return rewritten && rewritten->saved;
 }
 
 HighScoreTable loaded(const std::filesystem::path& dir, FileWriter& writer)

@@ -289,13 +289,18 @@ TEST_F(TogetherTest, aJournalTheGameDidNotWriteWholeIsNeverRolledForward)
 
 TEST_F(TogetherTest, aWholeJournalOfThePlayersIsPutInPlaceByWhoeverComesNext)
 {
-    putOldTable(dir);
-    put(dir / ".quintor.journal", testing::journalHolding("1,1,1,1,1\r\n", "\"W\",,,,\r\n"));
-    HighScores table(dir);
-    table.loadTable();
-    EXPECT_EQ(table.places().names[0], "W");
-    EXPECT_EQ(contents(dir / "scores.dat"), "1,1,1,1,1\r\n");
-    EXPECT_EQ(entries(dir), onlyTheTable);
+    // A carried file is taken as it stands, so its bytes may begin with a line end or blanks.
+    const std::vector<std::string> newScores = {"1,1,1,1,1\r\n", "\r\n  1,1,1,1,1\r\n"};
+    for (const std::string& scores : newScores) {
+        SCOPED_TRACE(scores);
+        putOldTable(dir);
+        put(dir / ".quintor.journal", testing::journalHolding(scores, "\"W\",,,,\r\n"));
+        HighScores table(dir);
+        table.loadTable();
+        EXPECT_EQ(table.places().names[0], "W");
+        EXPECT_EQ(contents(dir / "scores.dat"), scores);
+        EXPECT_EQ(entries(dir), onlyTheTable);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/data_directory.h"
 
+#include "common/descriptor.h"
 #include "scores/high_scores.h"
 
 #include <cstdio>
@@ -65,12 +66,10 @@ void enterDataDirectory()
     std::error_code failed;
     const char* why = "it cannot be made";
     if (data && (std::filesystem::create_directories(*data, failed), !failed)) {
-        const int fd = ::open(data->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        why = unfitness(*data, fd);
-        why = why == nullptr && ::fchdir(fd) != 0 ? "it cannot be entered" : why;
-        if (fd >= 0) {
-            ::close(fd);
-        }
+        const Descriptor dir(
+            ::open(data->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        why = unfitness(*data, dir.fd());
+        why = why == nullptr && ::fchdir(dir.fd()) != 0 ? "it cannot be entered" : why;
     }
     if (why == nullptr) {
         // Told once, at the start that found it: later starts find the table made here.
