@@ -4,17 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <numeric>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 
 namespace quintor {
-
 namespace {
 
-// Beside the two files: the player's own lock file, flocked around every read and save, and a
-// save's journal of both new files.  Once the journal is on disk the new pair is the table:
-// the save, or whoever locks next after a crash, puts both files in place from it.
+// Once a save's journal is on disk, its pair is the table, put in place by whoever locks next.
 constexpr const char* lockFile = ".quintor.lock";
 constexpr const char* journalFile = ".quintor.journal";
 // In the order a save puts them in place, and the names their new contents wait under.
@@ -23,21 +21,37 @@ constexpr std::array newNames = {".scores.dat.quintor-new", ".names.dat.quintor-
 // A file whose five fields do not end within this cannot be read whole, and is not replaced.
 constexpr std::size_t tableFileLimit = std::size_t{1} << 20;
 
-// What a table file holds or is to hold: no bytes where none stands or it cannot be read.
+// No bytes where none stands or it cannot be read; no mode where none stands.
 struct TableFile {
     std::optional<std::string> bytes;
-    std::optional<mode_t> mode; // where one stands
+    std::optional<mode_t> mode;
 };
 using Pair = std::array<TableFile, 2>;
 
-// A name that cannot be looked at (EIO) counts as one that stands and cannot be read.
-std::optional<struct stat> look(int dir, const char* name)
+// Where a name stands (EIO counts as standing), and up to one byte past `limit` of a regular
+// file: a FIFO would release a writer waiting in open().  Files are replaced whole, never
+// written in place, so one read gets all of one.
+std::pair<std::optional<struct stat>, std::optional<std::string>> find(int dir, const char* name,
+                                                                       std::size_t limit)
 {
     struct stat status {};
     if (::fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
         return {};
     }
-    return status;
+    const Descriptor file(S_ISREG(status.st_mode)
+                              ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                              : -1);
+    struct stat opened {};
+    std::string bytes;
+    if (file.fd() >= 0 && ::fstat(file.fd(), &opened) == 0) {
+        bytes.resize(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1);
+        const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
+        if (got >= 0) {
+            bytes.resize(static_cast<std::size_t>(got));
+            return {status, std::move(bytes)};
+        }
+    }
+    return {status, {}};
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
@@ -47,10 +61,8 @@ bool isOwn(const struct stat& status)
            (status.st_uid == ::geteuid() || status.st_uid == 0);
 }
 
-// Held for a whole read or save: a file of the player's own, since any reader of a directory
-// can flock the directory itself.  None while another copy holds it all along; -1 where no
-// lock can be had, and so nothing may be written.  Held also where the file system has no
-// locks at all: then nobody can hold one.
+// The player's own file, as any reader of a directory can flock it.  None while another copy
+// holds it all along; -1 where none can be had, and then nothing is written.
 std::optional<Descriptor> lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
     Descriptor file(::openat(dir.fd(), lockFile,
@@ -69,35 +81,12 @@ std::optional<Descriptor> lock(const ScoreDirectory& dir, std::chrono::milliseco
     return file;
 }
 
-[[nodiscard]] bool held(const std::optional<Descriptor>& lock)
+bool held(const std::optional<Descriptor>& lock)
 {
     return lock && lock->fd() >= 0;
 }
 
-// Up to one byte past `limit` of `name`, if `status` saw a regular file: a FIFO, whose waiting
-// writer an open would release, is never opened, nor a link followed.  A table file is
-// replaced whole, never written in place, so one read gets all of it.
-std::optional<std::string> readFile(int dir, const char* name,
-                                    const std::optional<struct stat>& status, std::size_t limit)
-{
-    const Descriptor file(status && S_ISREG(status->st_mode)
-                              ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                              : -1);
-    struct stat opened {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0) {
-        return {};
-    }
-    std::string bytes(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1, '\0');
-    const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
-    if (got < 0) {
-        return {};
-    }
-    bytes.resize(static_cast<std::size_t>(got));
-    return bytes;
-}
-
-// Replaced, a file that ends before its fifth field (an empty one too) beside one holding
-// entries would make the damage stay: entries beside blanks or the wrong players.
+// Replacing such a pair would make the damage stay: entries beside blanks or wrong players.
 bool cutBesideEntries(const Pair& files)
 {
     const auto cut = [](const TableFile& file, const TableFile& other) {
@@ -110,15 +99,12 @@ bool cutBesideEntries(const Pair& files)
 // FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.
 unsigned long long checksum(std::string_view bytes)
 {
-    std::uint64_t sum = 14695981039346656037ULL;
-    for (const unsigned char byte : bytes) {
-        sum = (sum ^ byte) * 1099511628211ULL;
-    }
-    return sum;
+    return std::accumulate(
+        bytes.begin(), bytes.end(), 14695981039346656037ULL,
+        [](std::uint64_t sum, unsigned char byte) { return (sum ^ byte) * 1099511628211ULL; });
 }
 
-// "quintor journal", each file's length (-1 where none stands) and mode, and the checksum of
-// what follows the line: the bytes of both files.
+// A line of each file's length (-1 where none stands) and mode, and the checksum of the rest.
 std::string journalText(const Pair& files)
 {
     const auto size = [](const TableFile& file) {
@@ -132,10 +118,10 @@ std::string journalText(const Pair& files)
     return head.data() + body;
 }
 
-// Taken only as journalText would write it, so the checksum and every length are checked.
+// Taken only as journalText writes it, so one comparison checks every field.  The head ends at
+// the first line end, as a file's bytes may begin with blanks that a scan would eat.
 std::optional<Pair> parseJournal(const std::string& text)
 {
-    // The line ends at the first line end: a file's own bytes may begin with blanks or one.
     const std::size_t head = text.find('\n') + 1;
     std::array<long, 2> sizes{};
     std::array<unsigned, 2> modes{};
@@ -156,7 +142,6 @@ std::optional<Pair> parseJournal(const std::string& text)
                                                                   : std::nullopt;
 }
 
-// Each new file whole under a name of its own, then renamed over the old one.
 bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -175,30 +160,24 @@ struct Stored {
     bool replaceable = true; // and each may be replaced
 };
 
-// The pair, settled first where `locked`: a whole journal of the player's own is put in place,
-// a torn one removed (no rename begins before it is whole).  While a journal stands, a whole
-// one is the table, and nothing is replaced; another user's is neither trusted nor removed.
-// Only a file of the player's own is replaced, and only while its owner may write it: another
-// user's could not be made theirs again (in a sticky directory not even renamed over), and a
+// Where `locked`, a whole journal of the player's own is put in place and a torn one removed,
+// as no rename begins before it is whole; another user's is neither trusted nor removed.  A
 // file without its write bit was frozen on purpose, also against root.
 Stored storedPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
-    const auto journalStatus = look(dir.fd(), journalFile);
-    const auto text = journalStatus && isOwn(*journalStatus)
-                          ? readFile(dir.fd(), journalFile, journalStatus, 3 * tableFileLimit)
-                          : std::nullopt;
-    const auto journal = text ? parseJournal(*text) : std::nullopt;
+    const auto [journalStatus, text] = find(dir.fd(), journalFile, 3 * tableFileLimit);
+    const bool own = journalStatus && isOwn(*journalStatus) && text;
+    const auto journal = own ? parseJournal(*text) : std::nullopt;
     Stored stored;
     stored.replaceable =
-        !journalStatus || (locked && text && (!journal || putInPlace(dir, writer, *journal)) &&
+        !journalStatus || (locked && own && (!journal || putInPlace(dir, writer, *journal)) &&
                            writer.remove(dir, journalFile));
     if (!stored.replaceable && journal) {
         return {*journal, true, false};
     }
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        const auto status = look(dir.fd(), tableFiles[i]);
+        auto [status, bytes] = find(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
-            auto bytes = readFile(dir.fd(), tableFiles[i], status, tableFileLimit);
             const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
             stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
             stored.whole = stored.whole && read;
@@ -216,9 +195,7 @@ StoredPlaces placesOf(const Pair& files)
     return readPlaces(files[0].bytes.value_or(""), files[1].bytes.value_or(""));
 }
 
-// Once the journal is on disk the save stands: a file not put in place now is put there by
-// whoever locks next, and every read until then takes the journal's pair.  The journal is as
-// private as the table.
+// Once the journal is on disk the save stands, even if a file is not put in place now.
 bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 {
     if (!writer.write(dir, journalFile, journalText(files), files[0].mode)) {
@@ -233,25 +210,20 @@ bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
 
 } // namespace
 
-bool FileWriter::write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
+bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::string_view bytes,
                        std::optional<mode_t> mode)
 {
-    const std::string path(name);
-    // Only called under the lock, so what stands there is what a killed save left: perhaps a
-    // second name of a table file, which is not to be written through.
+    // Under the lock, what stands there is what a killed save left, not to be written through.
     ::unlinkat(dir.fd(), path.c_str(), 0);
     const Descriptor file(::openat(dir.fd(), path.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                    mode.value_or(0666)));
-    if (file.fd() < 0) {
-        return false;
-    }
-    // For the bits the umask took.  FAT, which keeps no modes, refuses: no matter.
-    if (mode) {
-        (void)::fchmod(file.fd(), *mode);
+    if (file.fd() >= 0 && mode) {
+        (void)::fchmod(file.fd(), *mode); // for the bits the umask took; FAT refuses: no matter
     }
     // A regular file takes all of one write, unless the disk is full.
-    if (::write(file.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+    if (file.fd() >= 0 &&
+        ::write(file.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
         sync(file.fd())) {
         return true;
     }
@@ -268,18 +240,18 @@ std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir,
         return {};
     }
     const Stored stored = storedPair(dir, writer, held(lock));
-    HighScoreTable table = change(withStored({}, placesOf(stored.files)));
+    const StoredPlaces read = placesOf(stored.files);
+    HighScoreTable table = change(withStored({}, read));
     const Pair files = {TableFile{scoresText(table), stored.files[0].mode},
                         TableFile{namesText(table), stored.files[1].mode}};
     const bool saved = held(lock) && stored.replaceable && commit(dir, writer, files);
-    return Rewritten{std::move(table), saved};
+    return Rewritten{std::move(table), saved, read};
 }
 
 Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
 {
-    // Where there is nothing to carry, the old directory is left as it was, with no lock file
-    // of the game's in it.
-    if (!look(from.fd(), tableFiles[0]) && !look(from.fd(), tableFiles[1])) {
+    // Without a table there, the old directory is left as it was, with no lock file in it.
+    if (!find(from.fd(), tableFiles[0], 0).first && !find(from.fd(), tableFiles[1], 0).first) {
         return Carried::nothing;
     }
     const auto lock = quintor::lock(into, lockPatience);
@@ -290,8 +262,7 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     const auto carriedSoFar = [&](std::size_t i) {
         return !there.files[i].mode || there.files[i].bytes == old.files[i].bytes;
     };
-    if ((there.files[0].mode && there.files[1].mode) || !(old.files[0].mode || old.files[1].mode) ||
-        !carriedSoFar(0) || !carriedSoFar(1)) {
+    if ((there.files[0].mode && there.files[1].mode) || !carriedSoFar(0) || !carriedSoFar(1)) {
         return Carried::nothing;
     }
     if (!old.whole) {
@@ -320,22 +291,15 @@ bool HighScores::saveWaiting(std::chrono::milliseconds patience)
         }
         return asWritten(std::move(stored));
     };
-    auto rewritten = rewriteTable(
-        directory_,
-        [&](HighScoreTable stored) {
-            lastRead_.emplace();
-            std::copy_n(stored.begin(), storedPlaces, lastRead_->begin());
-            return withWaiting(std::move(stored));
-        },
-        writer_, patience);
-    if (!rewritten) {
+    auto rewritten = rewriteTable(directory_, withWaiting, writer_, patience);
+    if (rewritten) {
+        lastRead_ = rewritten->read;
+        waiting_.clear();
+    } else {
         read({});
-        table_ = withWaiting(withStored({}, *lastRead_));
-        return false;
     }
-    table_ = std::move(rewritten->table);
-    waiting_.clear();
-    return rewritten->saved;
+    table_ = rewritten ? std::move(rewritten->table) : withWaiting(withStored({}, *lastRead_));
+    return rewritten && rewritten->saved;
 }
 
 } // namespace quintor

@@ -152,18 +152,18 @@ class StoppingWriter : public FileWriter {
 
     explicit StoppingWriter(int stopAt) : stopAt_(stopAt) {}
 
-    bool write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
+    bool write(const ScoreDirectory& dir, const std::string& name, std::string_view bytes,
                std::optional<mode_t> mode) override
     {
         step();
         return FileWriter::write(dir, name, bytes, mode);
     }
-    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    bool replace(const ScoreDirectory& dir, const std::string& from, const std::string& to) override
     {
         step();
         return FileWriter::replace(dir, from, to);
     }
-    bool remove(const ScoreDirectory& dir, std::string_view name) override
+    bool remove(const ScoreDirectory& dir, const std::string& name) override
     {
         step();
         return FileWriter::remove(dir, name);

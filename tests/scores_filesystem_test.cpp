@@ -57,7 +57,7 @@ TEST_F(FileSystemTest, everyGameIsSavedWhereFilesHaveNoModesAndNoHardLinks)
 class LyingWriter : public FileWriter {
   public:
     explicit LyingWriter(std::vector<std::string> lying) : lying_(std::move(lying)) {}
-    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    bool replace(const ScoreDirectory& dir, const std::string& from, const std::string& to) override
     {
         const bool done = FileWriter::replace(dir, from, to);
         if (std::find(lying_.begin(), lying_.end(), to) == lying_.end()) {
@@ -91,7 +91,7 @@ TEST_F(FileSystemTest, aRenameThatHappenedButReportedAFailureEndsInTheNewPairAsT
 // The real writer, except that the process ends before the second rename as if killed there.
 class KilledBetweenRenames : public FileWriter {
   public:
-    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    bool replace(const ScoreDirectory& dir, const std::string& from, const std::string& to) override
     {
         if (to == "names.dat") {
             ::_exit(9);

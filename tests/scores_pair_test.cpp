@@ -148,7 +148,7 @@ TEST_F(WaitingTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
 // loaded disk does.
 class SlowWriter : public FileWriter {
   public:
-    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    bool replace(const ScoreDirectory& dir, const std::string& from, const std::string& to) override
     {
         if (to == "names.dat") {
             std::this_thread::sleep_for(std::chrono::milliseconds(400));

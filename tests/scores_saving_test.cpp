@@ -31,7 +31,7 @@ class FailingWriter : public FileWriter {
   public:
     explicit FailingWriter(Step failing) : failing_(failing) {}
 
-    bool write(const ScoreDirectory& dir, std::string_view name, std::string_view bytes,
+    bool write(const ScoreDirectory& dir, const std::string& name, std::string_view bytes,
                std::optional<mode_t> mode) override
     {
         if ((name == ".quintor.journal" && failing_ == Step::journal) ||
@@ -41,7 +41,7 @@ class FailingWriter : public FileWriter {
         }
         return FileWriter::write(dir, name, bytes, mode);
     }
-    bool replace(const ScoreDirectory& dir, std::string_view from, std::string_view to) override
+    bool replace(const ScoreDirectory& dir, const std::string& from, const std::string& to) override
     {
         if ((to == "scores.dat" && failing_ == Step::firstRename) ||
             (to == "names.dat" && failing_ == Step::secondRename)) {

@@ -74,8 +74,7 @@ void enterDataDirectory()
     if (why == nullptr) {
         // Told once, at the start that found it: later starts find the table made here.
         const Carried carried =
-            home.empty() ? Carried::nothing
-                         : carryOver(ScoreDirectory::working(), home, FileWriter::standard());
+            home.empty() ? Carried::nothing : carryOver(ScoreDirectory::working(), home);
         if (carried == Carried::refused || carried == Carried::failed) {
             std::fprintf(stderr, "quintor: the high scores in %s were left there: %s\n",
                          home.c_str(),
