@@ -2,7 +2,6 @@
 #include "scores/high_scores.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <numeric>
 #include <sys/file.h>
@@ -21,16 +20,14 @@ constexpr std::array newNames = {".scores.dat.quintor-new", ".names.dat.quintor-
 // A file whose five fields do not end within this cannot be read whole, and is not replaced.
 constexpr std::size_t tableFileLimit = std::size_t{1} << 20;
 
-// No bytes where none stands or it cannot be read; no mode where none stands.
 struct TableFile {
-    std::optional<std::string> bytes;
-    std::optional<mode_t> mode;
+    std::optional<std::string> bytes; // none where none stands or it cannot be read
+    std::optional<mode_t> mode;       // none where none stands
 };
 using Pair = std::array<TableFile, 2>;
 
-// Where a name stands (EIO counts as standing), and up to one byte past `limit` of a regular
-// file: a FIFO would release a writer waiting in open().  Files are replaced whole, never
-// written in place, so one read gets all of one.
+// Where a name stands (EIO counts), and up to `limit` + 1 bytes of a regular file: a FIFO
+// would release a writer waiting in open().  Files are replaced whole: one read gets one.
 std::pair<std::optional<struct stat>, std::optional<std::string>> find(int dir, const char* name,
                                                                        std::size_t limit)
 {
@@ -42,16 +39,13 @@ std::pair<std::optional<struct stat>, std::optional<std::string>> find(int dir, 
                               ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
                               : -1);
     struct stat opened {};
-    std::string bytes;
-    if (file.fd() >= 0 && ::fstat(file.fd(), &opened) == 0) {
-        bytes.resize(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1);
-        const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
-        if (got >= 0) {
-            bytes.resize(static_cast<std::size_t>(got));
-            return {status, std::move(bytes)};
-        }
+    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0) {
+        return {status, {}};
     }
-    return {status, {}};
+    std::string bytes(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1, '\0');
+    const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
+    bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    return {status, got >= 0 ? std::optional(std::move(bytes)) : std::nullopt};
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
@@ -101,7 +95,7 @@ unsigned long long checksum(std::string_view bytes)
 {
     return std::accumulate(
         bytes.begin(), bytes.end(), 14695981039346656037ULL,
-        [](std::uint64_t sum, unsigned char byte) { return (sum ^ byte) * 1099511628211ULL; });
+        [](unsigned long long sum, unsigned char byte) { return (sum ^ byte) * 1099511628211ULL; });
 }
 
 // A line of each file's length (-1 where none stands) and mode, and the checksum of the rest.
@@ -202,9 +196,7 @@ bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
         return false;
     }
     writer.sync(dir.fd());
-    if (putInPlace(dir, writer, files)) {
-        (void)writer.remove(dir, journalFile);
-    }
+    (void)(putInPlace(dir, writer, files) && writer.remove(dir, journalFile));
     return true;
 }
 
@@ -231,8 +223,7 @@ bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::
     return false;
 }
 
-std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir,
-                                      const std::function<HighScoreTable(HighScoreTable)>& change,
+std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& change,
                                       FileWriter& writer, std::chrono::milliseconds patience)
 {
     const auto lock = quintor::lock(dir, patience);

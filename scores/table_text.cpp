@@ -149,12 +149,9 @@ Name nameOf(const Field& field)
 
 std::string writableName(std::string name)
 {
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-        if (c == '"') {
-            return '\'';
-        }
-        return c == '\r' || c == '\n' ? ' ' : c;
-    });
+    std::ranges::replace(name, '"', '\'');
+    std::ranges::replace_if(
+        name, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return name;
 }
 

@@ -145,6 +145,13 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
              ::chmod((dir / "scores.dat").c_str(), 0600);
          },
          true},
+        // Renamed over, it would become the player's, and its owner could not have it back.
+        {"a scores file of another user that anyone may write",
+         [](const fs::path& dir) {
+             EXPECT_EQ(::lchown((dir / "scores.dat").c_str(), 0, 0), 0);
+             ::chmod((dir / "scores.dat").c_str(), 0666);
+         },
+         true},
         {"a scores file whose first field runs past the read limit",
          [](const fs::path& dir) { put(dir / "scores.dat", fewMegabytes); }},
         {"a names file whose third field runs past the read limit",

@@ -16,21 +16,19 @@
 
 namespace quintor {
 
-// Held open, so that every name is looked up here even if the path is moved or deleted.  Not
-// explicit: wherever a table wants its directory, a path will do.
+// Held open, so that every name is looked up here even if the path moves; a path will do.
 struct ScoreDirectory : Descriptor {
     ScoreDirectory(const std::filesystem::path& path)
         : Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
     }
-    [[nodiscard]] static ScoreDirectory working() { return {"."}; }
+    [[nodiscard]] static ScoreDirectory working() { return {"."}; } // also once deleted
 };
 
 // The file operations of a save, virtual so that a test can make one fail or leave out syncs.
 class FileWriter {
   public:
     virtual ~FileWriter() = default;
-
     // A new file holding `bytes`, synced, with `mode` where given and kept (FAT keeps none).
     [[nodiscard]] virtual bool write(const ScoreDirectory& dir, const std::string& name,
                                      std::string_view bytes, std::optional<mode_t> mode);
@@ -59,13 +57,13 @@ struct Rewritten {
 
 // The new table made by `change`, saved if the stored files may be replaced; none while
 // another copy held the lock all along, and then nothing was read or tried.
+using Change = std::function<HighScoreTable(HighScoreTable)>;
 [[nodiscard]] std::optional<Rewritten>
-rewriteTable(const ScoreDirectory& dir, const std::function<HighScoreTable(HighScoreTable)>& change,
-             FileWriter& writer, std::chrono::milliseconds patience = lockPatience);
+rewriteTable(const ScoreDirectory& dir, const Change& change, FileWriter& writer,
+             std::chrono::milliseconds patience = lockPatience);
 
 enum class Carried { done, nothing, refused, failed };
-// Copies the files of `from` with their modes into `into` while it holds no table of its own;
-// `refused` when reading would not take them whole.
+// The files of `from`, modes kept, into an `into` without a table; `refused` if not read whole.
 [[nodiscard]] Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from,
                                 FileWriter& writer = standardWriter);
 
@@ -80,8 +78,7 @@ class HighScores : public HighScoreSide {
 
     // While another copy saves, the pair last read.
     void loadTable() override { read(patience_); }
-    // While another copy holds the table the game is kept for `saveWaiting`; either way places
-    // 1 to 5 hold the new table, for the panel.
+    // Kept for `saveWaiting` while another copy holds the table; the panel shows it either way.
     [[nodiscard]] bool updateTable(int total, const std::optional<std::string>& name) override
     {
         waiting_.push_back({total, name});
