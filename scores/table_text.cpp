@@ -12,22 +12,11 @@ namespace {
 constexpr std::string_view lineEnd = "\r\n";
 constexpr std::string_view separators = ",\r\n";
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 // Where the next field starts, given where the current one's separator stands.  CR LF is one
 // line end, so a file written line by line on either system reads the same.
 std::size_t pastSeparator(std::string_view file, std::size_t at)
 {
-    if (at >= file.size()) {
-        return file.size();
-    }
-    if (file[at] == '\r' && at + 1 < file.size() && file[at + 1] == '\n') {
-        return at + 2;
-    }
-    return at + 1;
+    return at >= file.size() ? file.size() : at + (file.substr(at, 2) == lineEnd ? 2 : 1);
 }
 
 struct Reading {
@@ -42,9 +31,7 @@ Reading read(std::string_view file)
     Reading reading;
     std::size_t at = 0;
     for (Field& field : reading.fields) {
-        while (at < file.size() && isBlank(file[at])) {
-            ++at;
-        }
+        at = std::min(file.find_first_not_of(" \t", at), file.size());
         if (at >= file.size()) {
             // A separator at the very end still begins an empty field.
             if (reading.ended) {
@@ -121,22 +108,15 @@ bool endsBeforeFifthField(std::string_view file)
 
 Score scoreOf(const Field& field)
 {
-    if (field.kind != Field::Kind::bare) {
-        return {};
-    }
     std::string_view digits = field.text;
     digits = digits.substr(0, digits.find_last_not_of(" \t") + 1);
-    // from_chars would take a minus sign, which the format has not.
-    if (digits.starts_with('-')) {
-        return {};
-    }
     int value = 0;
     const char* const last = digits.data() + digits.size();
     const auto [end, error] = std::from_chars(digits.data(), last, value);
-    if (error != std::errc{} || end != last) {
-        return {};
-    }
-    return value;
+    // from_chars would take a minus sign, which the format has not.
+    const bool number = field.kind == Field::Kind::bare && !digits.starts_with('-') &&
+                        error == std::errc{} && end == last;
+    return number ? Score{value} : Score{};
 }
 
 Name nameOf(const Field& field)
