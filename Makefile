@@ -85,8 +85,8 @@ bench-startup: setup
 	bench/startup.sh $(BUILD)
 	bench/accessibility_startup.sh $(BUILD)
 
-# From a key to the game's message on the accessibility bus, for each kind of action; fails
-# naming each key that brought no message or the wrong one.
+# From a key to the game's message on the accessibility bus, for each kind of action, and for a
+# roll from its dice drawn; fails naming each key that brought no message or the wrong one.
 bench-speech: build
 	$(call ensure,$(SPEECH_BENCH_PACKAGES))
 	tests/ui_a11y.sh /usr/bin/python3 bench/speech_latency.py $(abspath $(BUILD))/ui/quintor

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # From a key pressed on the X server to the game's message arriving on the accessibility bus
 # (an announcement, or a notification shown), for each kind of action, as a screen reader gets
-# it.  Every measured key is counted: one that brings no message, or the wrong
+# it; for a roll also from the last repaint of its dice on the X server (the Damage extension)
+# to the message.  Every measured key is counted: one that brings no message, or the wrong
 # one, is named.  Run by tests/ui_a11y.sh:
 #   tests/ui_a11y.sh bench/speech_latency.py GAME [TURNS] [-v]
 import re
@@ -16,7 +17,7 @@ import pyatspi
 from gi.repository import GLib
 from Xlib import X, XK
 from Xlib import display as xdisplay
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 ANSWER_WAIT = 2.0  # s; a message later than this counts as none
 QUIET = 0.15  # s without a bus event before the next key: the game has finished answering
@@ -70,6 +71,39 @@ def press(key):
         xtest.fake_input(keyboard, X.KeyRelease, code)
     keyboard.sync()
     return sent
+
+
+# Every drawing into the window, with the time it was reported.  The X connection is watched
+# by the same main loop as the bus, so that both are timed alike.
+painted = []  # (time, x, y, width, height) in the window's pixels
+painter = xdisplay.Display()
+painter.damage_query_version()
+painter.create_resource_object("window", window).damage_create(damage.DamageReportRawRectangles)
+painter.sync()
+damage_notify = painter.query_extension("DAMAGE").first_event + damage.DamageNotifyCode
+
+
+def on_paint(*_):
+    now = time.monotonic()
+    while painter.pending_events():
+        event = painter.next_event()
+        if event.type == damage_notify:
+            # The server's time of the drawing, in ms modulo 2**32, is read on the monotonic
+            # clock as ours (Xvfb's); a server on another clock is timed as we hear it.
+            late = (now * 1000 - event.timestamp) % 2**32
+            at = now - late / 1000 if late < 1000 else now
+            area = event.area
+            painted.append((at, area.x, area.y, area.width, area.height))
+    return True
+
+
+GLib.io_add_watch(painter.fileno(), GLib.PRIORITY_HIGH, GLib.IO_IN, on_paint)
+
+
+def window_origin():
+    root = keyboard.screen().root
+    spot = keyboard.create_resource_object("window", window).translate_coords(root, 0, 0)
+    return -spot.x, -spot.y
 
 
 # Every event of the bus since the key: (time, type, detail, data, source).  Nothing is asked of
@@ -162,9 +196,24 @@ def plan():
 
 
 times = {}  # kind: key to message, ms
+drawn = []  # roll: last repaint of its dice to the message, ms
 misses = []  # what went wrong, by name
 steps = plan()
 current = {"key": None, "sent": 0.0, "number": 0}
+
+
+def dice_area():
+    """The dice's rectangles in the window, as the board shows them now."""
+    left, top = window_origin()
+    areas = []
+    for die in dice:
+        box = die.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        areas.append((box.x - left, box.y - top, box.width, box.height))
+    return areas
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def finish(key, said):
@@ -184,6 +233,19 @@ def finish(key, said):
         misses.append("%s: heard %d messages: %r" % (name, len(messages),
                                                    [text for _, text in messages]))
     times.setdefault(key.kind, []).append((at - current["sent"]) * 1000)
+    if key.kind == "roll":
+        # The last repaint of the dice of this roll: the last drawing into any of their
+        # rectangles before the next key.
+        areas = dice_area()
+        repaints = [at for at, *area in painted
+                    if any(overlaps(area, die) for die in areas)]
+        if repaints:
+            drawn.append((at - repaints[-1]) * 1000)
+            # Below zero when the message overtook the drawing: the board sends it while
+            # the X server still has the last frame queued.
+            log("dice drawn %.1f ms before the message" % drawn[-1])
+        else:
+            misses.append(name + ": no repaint of the dice seen")
 
 
 def tick():
@@ -212,6 +274,7 @@ def step():
         pyatspi.Registry.stop()
         return False
     events.clear()
+    painted.clear()
     current["number"] += 1
     current["key"] = key
     log("key", key.key, key.kind or "")
@@ -257,6 +320,10 @@ for kind in ANSWERS:
         values = times[kind]
         print("  %-16s %6.1f %6.1f %3d" % (kind, statistics.median(values), max(values),
                                              len(values)))
+if drawn:
+    print("roll, its dice drawn to message on the bus, ms (median, worst, least, count):")
+    print("  %-16s %6.1f %6.1f %6.1f %3d" % ("roll", statistics.median(drawn), max(drawn),
+                                              min(drawn), len(drawn)))
 print("keys without their message: %d" % len(misses))
 for miss in misses:
     print("  " + miss)
