@@ -51,7 +51,8 @@ def log(*words):
         print("%9.1f" % ((time.monotonic() - start) * 1000), *words, flush=True)
 
 
-process = subprocess.Popen([game], cwd=tempfile.mkdtemp())
+scratch = tempfile.TemporaryDirectory()  # the high-score files of the game played
+process = subprocess.Popen([game], cwd=scratch.name)
 window = int(subprocess.run(["xdotool", "search", "--sync", "--name", "Orvel's Quintor"],
                             capture_output=True, text=True, timeout=20).stdout.split()[0])
 subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True, timeout=10)
@@ -180,7 +181,8 @@ def plan():
         yield Refocus()
         yield Key("3", "die")
         yield Key("ctrl+b", "dice back")
-        for say in ("D", "S", "T"):
+        # D twice: a message the same as the last is heard again.
+        for say in ("D", "D", "S", "T"):
             yield Key(say.lower(), say)
         yield from focus_on(ROW + ": ")
         yield Key("Home")
@@ -313,6 +315,7 @@ GLib.timeout_add(5, tick)
 pyatspi.Registry.start(gil=False)
 process.terminate()
 process.wait(timeout=10)
+scratch.cleanup()
 
 print("key to message on the bus, ms (median, worst, count):")
 for kind in ANSWERS:
