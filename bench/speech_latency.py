@@ -231,6 +231,8 @@ def finish(key, said):
     if not re.match(ANSWERS[key.kind], text):
         misses.append("%s: heard %r" % (name, text))
         return
+    # A notification is read by its name once the game is quiet: two of them both read as the
+    # later text, so only their count tells.
     if len(messages) > 1:
         misses.append("%s: heard %d messages: %r" % (name, len(messages),
                                                    [text for _, text in messages]))
