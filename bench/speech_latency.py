@@ -101,12 +101,6 @@ def on_paint(*_):
 GLib.io_add_watch(painter.fileno(), GLib.PRIORITY_HIGH, GLib.IO_IN, on_paint)
 
 
-def window_origin():
-    root = keyboard.screen().root
-    spot = keyboard.create_resource_object("window", window).translate_coords(root, 0, 0)
-    return -spot.x, -spot.y
-
-
 # Every event of the bus since the key: (time, type, detail, data, source).  Nothing is asked of
 # the game here: it may still be busy, and a question would hold up the events behind it.
 events = []
@@ -205,12 +199,16 @@ current = {"key": None, "sent": 0.0, "number": 0}
 
 
 def dice_area():
-    """The dice's rectangles in the window, as the board shows them now."""
-    left, top = window_origin()
+    """The dice's rectangles in the window's pixels, as the board shows them now.  The bus
+    may give them in the screen's pixels or in Qt's own at a scale: the window's width on the
+    bus and on the X server tells which."""
+    frame = board.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    scale = keyboard.create_resource_object("window", window).get_geometry().width / frame.width
     areas = []
     for die in dice:
         box = die.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        areas.append((box.x - left, box.y - top, box.width, box.height))
+        areas.append(((box.x - frame.x) * scale, (box.y - frame.y) * scale, box.width * scale,
+                      box.height * scale))
     return areas
 
 
@@ -291,24 +289,27 @@ def step():
     return True
 
 
-def find_dice():
+def find_board():
+    """The game's window and its five dice on the bus."""
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.get_process_id() == process.pid:
+            frame = pyatspi.utils.findDescendant(app, lambda node: node.getRole() ==
+                                                 pyatspi.ROLE_FRAME)
             found = pyatspi.utils.findAllDescendants(
                 app, lambda node: re.match(r"Die \d: ", node.name or "") is not None)
-            return sorted(found, key=lambda node: node.name)
+            return frame, sorted(found, key=lambda node: node.name)
     raise RuntimeError("the game is not on the accessibility bus")
 
 
 # The bus needs a moment to list the new program.
 for _ in range(50):
     try:
-        dice = find_dice()
+        board, dice = find_board()
         break
     except RuntimeError:
         time.sleep(0.1)
 else:
-    dice = find_dice()
+    board, dice = find_board()
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
                                        "object:state-changed:focused", "object:announcement",
                                        "object:property-change:accessible-name")
