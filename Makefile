@@ -16,6 +16,7 @@ PACKAGES := build-essential debhelper cmake ninja-build pkgconf \
             desktop-file-utils appstream xvfb x11-utils \
             dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
+SPEECH_BENCH_PACKAGES := python3-xlib
 DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick
 FUZZ_PACKAGES  := clang libclang-rt-dev
 CHECK_INSTALL_PACKAGES := debhelper lintian desktop-file-utils appstream xvfb libglib2.0-bin file \
@@ -84,8 +85,10 @@ bench-startup: setup
 	bench/startup.sh $(BUILD)
 	bench/accessibility_startup.sh $(BUILD)
 
-# From a key to the game's message on the accessibility bus, for each kind of action.
+# From a key to the game's message on the accessibility bus, for each kind of action, and for a
+# roll from its dice drawn; fails naming each key that brought no message or the wrong one.
 bench-speech: build
+	$(call ensure,$(SPEECH_BENCH_PACKAGES))
 	tests/ui_a11y.sh /usr/bin/python3 bench/speech_latency.py $(abspath $(BUILD))/ui/quintor
 
 # The cues heard through a private audio server, and how soon they start.
