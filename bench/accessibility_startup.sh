@@ -9,18 +9,9 @@ set -euo pipefail
 . "$(dirname "$0")/../tests/xvfb.sh"
 
 build=$(realpath "${1:?usage: bench/accessibility_startup.sh BUILD_DIR}")
-work=$(mktemp -d)
-xvfb_pid=
-cleanup()
-{
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_work
 cd "$work"
 start_xvfb
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 cat >"$work/measure.sh" <<'MEASURE'
 # One line: the median wall time of 15 starts of each program, after 3 unmeasured.

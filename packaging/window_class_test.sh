@@ -9,21 +9,11 @@ set -euo pipefail
 quintor=$(realpath "${1:?usage: window_class_test.sh QUINTOR DESKTOP_FILE}")
 desktop=$(realpath "${2:?usage: window_class_test.sh QUINTOR DESKTOP_FILE}")
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup()
-{
-    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/runtime" "$work/game"
+xvfb_work
+mkdir "$work/game"
 start_xvfb
-(cd "$work/game" && exec env XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    PULSE_SERVER="unix:$work/no-server" "$quintor") >"$work/quintor.log" 2>&1 &
-game_pid=$!
+(cd "$work/game" && PULSE_SERVER="unix:$work/no-server" exec "$quintor") >"$work/quintor.log" 2>&1 &
+ended_at_exit+=($!)
 
 # The game's top-level window, once it is mapped; Qt's hidden leader window shares its title.
 window=

@@ -14,19 +14,8 @@ if [ -n "$missing" ]; then
     exit 77
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup()
-{
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_work
 start_xvfb
-
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No screen reader runs here to ask for accessibility, so the program is told to keep it on.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The bus launcher of a desktop session starts at login; here it is started by the first call.

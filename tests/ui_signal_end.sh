@@ -17,18 +17,7 @@ if [ -n "$missing" ]; then
     exit 77
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-watcher_pid=
-cleanup()
-{
-    [ -z "$watcher_pid" ] || kill "$watcher_pid" 2>/dev/null || true
-    [ -z "$game_pid" ] || kill -KILL "$game_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_work
 start_xvfb
 
 fail()
@@ -37,9 +26,7 @@ fail()
     exit 1
 }
 
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/table"
+mkdir "$work/table"
 cd "$work/table"
 
 # The lock file as the game makes it, held here as another copy of the game saving would.
@@ -48,6 +35,7 @@ exec 9<.quintor.lock
 flock -x 9
 "$game" 9<&- >"$work/game.log" 2>&1 &
 game_pid=$!
+ended_at_exit+=("$game_pid")
 
 window=$(timeout 20 xdotool search --sync --name "Orvel's Quintor" | head -n 1)
 [ -n "$window" ] || fail "the game's window never came up"
@@ -67,6 +55,7 @@ table=$(pwd -P)
     done
 ) 9<&- &
 watcher_pid=$!
+ended_at_exit+=("$watcher_pid")
 
 # Play Options' Okay, which leaves the focus on the cup.  Then the first turn: a roll, Tab to
 # the dice and on to the scorecard, whose top row takes the score; each later turn a roll and
@@ -85,7 +74,7 @@ done
 # The watcher's look at the descriptors can miss the moment on a loaded machine; then the
 # entry found in the files after the signal is what shows that the game had finished.
 wait "$watcher_pid" || true
-watcher_pid=
+ended_at_exit=("$game_pid")
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the signal: $(cat "$work/game.log")"
 [ ! -e scores.dat ] || fail "the table was saved while another process held its lock"
 kill -"$signal" "$game_pid"
@@ -102,7 +91,7 @@ if kill -0 "$game_pid" 2>/dev/null; then
     fail "the game did not end after SIG$signal"
 fi
 wait "$game_pid" || status=$?
-game_pid=
+ended_at_exit=()
 [ "$status" = 0 ] || fail "the game ended with status $status after SIG$signal"
 
 # The table was empty: the finished game is the first place, under the name Play Options had.
