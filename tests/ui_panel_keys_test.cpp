@@ -98,6 +98,21 @@ TEST_F(PanelKeysTest, theLastEscapeOutOfTheMenusGoesBackToTheBoard)
     EXPECT_EQ(focused(), QStringLiteral("cup"));
 }
 
+// Back where F10 came from, a die too: not on the die beside it, as when a die goes into the cup.
+TEST_F(PanelKeysTest, theLastEscapeOutOfTheMenusGoesBackToTheDieItCameFrom)
+{
+    confirmByKeys();
+    random->throwFaces({1, 2, 3, 4, 5});
+    press("R, Tab, Right");
+    ASSERT_EQ(focused(), QStringLiteral("die2"));
+    press("F10");
+    press("Escape");
+    settle();
+    press("Escape");
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("die2"));
+}
+
 TEST_F(PanelKeysTest, afterTheOverviewTheFocusIsBackOnTheBoard)
 {
     confirmByKeys();

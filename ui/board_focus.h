@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/rows.h"
 #include "ui/board_widgets.h"
 #include "ui/keys.h"
 
 #include <QObject>
+#include <array>
 #include <cstddef>
 #include <optional>
-
-class QKeyEvent;
-class QWidget;
+#include <vector>
 
 namespace quintor {
 
@@ -27,7 +25,7 @@ class BoardFocus : public QObject {
 
     // The cup, the dice and the score boxes take the focus only while the board is free.
     void setBoardFree(bool free);
-    [[nodiscard]] bool holds(const QWidget* widget) const;
+    [[nodiscard]] bool holds(const QWidget* widget) const { return find(widget).has_value(); }
     // The next group's control from `from`, or none when `from` is not on the board or the
     // board is covered.
     [[nodiscard]] ClickTarget* nextGroup(const QWidget* from, bool forward) const;
@@ -40,21 +38,22 @@ class BoardFocus : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    using Group = layout::FocusGroup;
-    [[nodiscard]] std::optional<Group> groupOf(const QWidget* widget) const;
-    [[nodiscard]] std::optional<std::size_t> dieOf(const QWidget* widget) const;
-    [[nodiscard]] std::optional<Row> rowOf(const QWidget* widget) const;
-    [[nodiscard]] ClickTarget* stopOf(Group group) const;
-    [[nodiscard]] ClickTarget* die(std::optional<std::size_t> k) const;
-    [[nodiscard]] ClickTarget* box(Row row) const;
-    // The die on the board next to `k` in the direction `step` (+1, -1), or none.
-    [[nodiscard]] std::optional<std::size_t> dieBeside(std::size_t k, int step) const;
-    [[nodiscard]] bool move(const QWidget* from, const QKeyEvent& key) const;
+    struct Group {
+        std::vector<ClickTarget*> members; // in board order
+        ClickTarget* left;                 // the member the group was left on
+        bool across;                       // laid left to right: Left and Right move as well
+    };
+    struct Place {
+        std::size_t group;
+        std::ptrdiff_t member;
+    };
+    [[nodiscard]] std::optional<Place> find(const QWidget* widget) const;
+    // The first member of `group` on the board from `from` on, going by `step` (+1, -1).
+    [[nodiscard]] static ClickTarget* shown(const Group& group, std::ptrdiff_t from, int step);
+    [[nodiscard]] bool move(Place at, int key) const;
 
-    const BoardWidgets& widgets_;
+    std::array<Group, layout::tabOrder.size()> groups_;
     bool free_ = false;
-    std::size_t lastDie_ = 1;
-    Row lastRow_ = Row::Quintor;
     ClickTarget* last_ = nullptr; // the board's control that last had the focus
 };
 
