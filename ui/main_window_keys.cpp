@@ -6,6 +6,7 @@
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
+#include "ui/board_label.h"
 #include "ui/click_target.h"
 #include "ui/main_window.h"
 #include "ui/option_button.h"
@@ -28,13 +29,15 @@ void MainWindow::setupKeyboard()
     setTabOrder(widgets_.nameBox, widgets_.onePlayer);
     setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     focus_ = new BoardFocus(widgets_, this);
+    announcer_ = std::make_unique<Announcer>(*boardArea_);
+    speech_.setSingleShot(true);
+    connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
     menuBar()->installEventFilter(this);
     // Enter in the name box is the panel's Okay, as in a dialog.
-    connect(widgets_.nameBox, &QLineEdit::returnPressed, widgets_.button[PanelId::PlayOptions],
-            &QAbstractButton::click);
+    BevelButton* okay = widgets_.button[PanelId::PlayOptions];
+    connect(widgets_.nameBox, &QLineEdit::returnPressed, okay, &QAbstractButton::click);
     // Play Options opened again gives the focus to Okay, past the name box: Okay tells the
     // name the box holds, kept as it is typed.
-    BevelButton* okay = widgets_.button[PanelId::PlayOptions];
     const auto describeName = [okay, box = widgets_.nameBox] {
         okay->setAccessibleDescription(spoken::nameInTheBox(box->accessibleName(), box->text()));
     };
@@ -46,19 +49,18 @@ void MainWindow::setupKeyboard()
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, [this, works = key.works] {
             setKeyboardUsed(true);
-            std::visit([this](const auto& what) { work(what); }, works);
+            // The cup and the dice are clicked, as the mouse clicks them.
+            std::visit(
+                [this](auto what) {
+                    if constexpr (requires { widgets_.slot(what)->click(); }) {
+                        widgets_.slot(what)->click();
+                    } else {
+                        work(what);
+                    }
+                },
+                works);
         });
     }
-}
-
-void MainWindow::work(layout::Cup)
-{
-    widgets_.cup->click();
-}
-
-void MainWindow::work(layout::DieNumber die)
-{
-    widgets_.die(die.number)->click();
 }
 
 void MainWindow::work(const layout::MenuEntry* command)
@@ -70,43 +72,32 @@ void MainWindow::work(const layout::MenuEntry* command)
     }
 }
 
-void MainWindow::work(layout::MenuBar)
+void MainWindow::work(layout::Answer answer)
 {
-    QMenuBar& bar = *menuBar();
-    beforeMenus_ = focusWidget();
-    bar.setFocus(Qt::ShortcutFocusReason);
-    bar.setActiveAction(bar.actions().constFirst());
-}
-
-void MainWindow::work(layout::InfoPanelOkay)
-{
-    // The topmost of the two, should both be up.
-    for (const PanelId id : {PanelId::HowToPlay, PanelId::About}) {
-        if (game_.board().panel[id].visible) {
-            widgets_.button[id]->click();
-            return;
-        }
-    }
-    if (game_.board().blocker) {
-        speak(spoken::escapeRefused(), false);
-    }
-}
-
-void MainWindow::work(layout::Say what)
-{
-    switch (what) {
-    case layout::Say::Dice:
-        speak(spoken::told(game_.dice()), false);
-        return;
-    case layout::Say::OpenRows:
-        speak(spoken::told(game_.openRows()), false);
-        return;
-    case layout::Say::Total:
-        speak(spoken::told(game_.standing()), false);
-        return;
-    case layout::Say::Keys:
+    switch (answer) {
+    case layout::Answer::Dice:
+        return speak(spoken::told(game_.dice()), false);
+    case layout::Answer::OpenRows:
+        return speak(spoken::told(game_.openRows()), false);
+    case layout::Answer::Total:
+        return speak(spoken::told(game_.standing()), false);
+    case layout::Answer::Keys:
         // On screen too, in a box a screen reader reads as it opens.
-        hooks_.message(spoken::keyList());
+        return hooks_.message(spoken::keyList());
+    case layout::Answer::Menus:
+        beforeMenus_ = focusWidget();
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        return menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    case layout::Answer::InfoPanelOkay:
+        // The topmost of the two, should both be up.
+        for (const PanelId id : {PanelId::HowToPlay, PanelId::About}) {
+            if (game_.board().panel[id].visible) {
+                return widgets_.button[id]->click();
+            }
+        }
+        if (game_.board().blocker) {
+            speak(spoken::escapeRefused(), false);
+        }
         return;
     }
 }
@@ -136,14 +127,9 @@ void MainWindow::speak(const QString& text, bool focusMoved)
     if (text.isEmpty()) {
         return;
     }
-    if (announcer_ == nullptr) {
-        announcer_ = std::make_unique<Announcer>(*boardArea_);
-        speech_.setSingleShot(true);
-        connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
-    }
     speech_.stop();
+    waiting_ = text;
     if (focusMoved) {
-        waiting_ = text;
         speech_.start(hooks_.afterFocusMove);
     } else {
         announcer_->say(text);
@@ -153,36 +139,27 @@ void MainWindow::speak(const QString& text, bool focusMoved)
 void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore)
 {
     QWidget* now = focusWidget();
-    const Board& board = game_.board();
+    const auto up = [&panels = game_.board().panel](PanelId id) { return panels[id].visible; };
     // Closing one of two panels takes the cover away, and the other stays up.
-    if (std::ranges::any_of(board.panel, &Panel::visible)) {
+    if (std::ranges::any_of(allPanels, up)) {
         // A panel is up: the keyboard player is taken to its button, the one just opened
         // first; the menus, whichever had the focus, are left behind.  A mouse player's
         // buttons stay as they were, dotted focus rectangle and all.
+        const auto opened = std::ranges::find_if(
+            allPanels, [&](PanelId id) { return up(id) && !panelsBefore[id].visible; });
         const bool inPanel = std::ranges::any_of(widgets_.panel, [now](const BevelPanel* panel) {
             return now != nullptr && panel->isVisible() && panel->isAncestorOf(now);
         });
-        const bool opened = std::ranges::any_of(allPanels, [&](PanelId id) {
-            return board.panel[id].visible && !panelsBefore[id].visible;
-        });
-        if (!testAttribute(Qt::WA_KeyboardFocusChange) || (inPanel && !opened)) {
-            return;
-        }
-        BevelButton* to = nullptr;
-        for (const PanelId id : allPanels) {
-            if (board.panel[id].visible && (to == nullptr || !panelsBefore[id].visible)) {
-                to = widgets_.button[id];
-            }
-        }
-        if (to != nullptr) {
-            moveFocus(to);
+        if (testAttribute(Qt::WA_KeyboardFocusChange) && (!inPanel || opened != allPanels.end())) {
+            const PanelId to =
+                opened != allPanels.end() ? *opened : *std::ranges::find_if(allPanels, up);
+            moveFocus(widgets_.button[to]);
         }
         return;
     }
-    if (now != nullptr && now->isVisible() && focus_->holds(now)) {
-        return;
+    if (now == nullptr || !now->isVisible() || !focus_->holds(now)) {
+        moveFocus(focus_->settled(before));
     }
-    moveFocus(focus_->settled(before));
 }
 
 void MainWindow::moveFocus(QWidget* to)
