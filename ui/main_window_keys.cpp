@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/access/announcer.h"
+#include "ui/access/bridge.h"
 #include "ui/access/spoken.h"
 #include "ui/bevel_button.h"
 #include "ui/bevel_panel.h"

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/access/names.h"
+#include "ui/access/bridge.h"
+
 #include "ui/click_target.h"
 
 #include <QAccessibleWidget>
+#include <QByteArray>
 #include <QScreen>
 
-// The roles of the board's own pictures and texts, and where they are, as a screen reader, a
-// magnifier or a point-to-read tool asks for them.  The board's buttons, the panels' controls,
-// the menus and the message boxes are Qt's own and get Qt's own interfaces.
-namespace quintor::accessible {
+namespace quintor {
+
+void keepAccessibilityOn()
+{
+    static constexpr char variable[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
+    if (!qEnvironmentVariableIsSet(variable)) {
+        qputenv(variable, QByteArrayLiteral("1"));
+    }
+}
 
 namespace {
 
@@ -73,4 +80,36 @@ void installRoles()
     (void)installed;
 }
 
-} // namespace quintor::accessible
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+void Announcer::say(const QString& text)
+{
+    QAccessibleAnnouncementEvent event(&source_, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+#else
+
+Notification::Notification(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("notification"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(0, 0);
+    hide();
+}
+
+void Announcer::say(const QString& text)
+{
+    if (notification_ == nullptr) {
+        notification_ = new Notification(&source_);
+    }
+    // Hidden first: only a notification that becomes showing is read.
+    notification_->hide();
+    notification_->setAccessibleName(text);
+    notification_->show();
+}
+
+#endif
+
+} // namespace quintor
