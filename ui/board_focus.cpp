@@ -8,31 +8,25 @@
 
 namespace quintor {
 
-namespace {
-
-[[nodiscard]] std::vector<ClickTarget*> members(layout::FocusGroup group, const BoardWidgets& w)
-{
-    switch (group) {
-    case layout::FocusGroup::Cup:
-        return {w.cup};
-    case layout::FocusGroup::Dice:
-        return {w.die.begin(), w.die.end()};
-    case layout::FocusGroup::Scorecard:
-        return {w.scoreBox.begin(), w.scoreBox.end()};
-    }
-    return {};
-}
-
-} // namespace
-
-BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent) : QObject(parent)
+BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
+    : QObject(parent), cup_(widgets.cup)
 {
     for (std::size_t i = 0; i < groups_.size(); ++i) {
-        const layout::FocusGroup kind = layout::tabOrder[i];
-        groups_[i].members = members(kind, widgets);
-        groups_[i].left = groups_[i].members.front();
-        groups_[i].across = kind == layout::FocusGroup::Dice;
-        for (ClickTarget* member : groups_[i].members) {
+        Group& group = groups_[i];
+        switch (layout::tabOrder[i]) {
+        case layout::FocusGroup::Cup:
+            group.members = {cup_};
+            break;
+        case layout::FocusGroup::Dice:
+            group.members = {widgets.die.begin(), widgets.die.end()};
+            group.across = true;
+            break;
+        case layout::FocusGroup::Scorecard:
+            group.members = {widgets.scoreBox.begin(), widgets.scoreBox.end()};
+            break;
+        }
+        group.left = group.members.front();
+        for (ClickTarget* member : group.members) {
             member->installEventFilter(this);
         }
     }
@@ -57,19 +51,19 @@ std::optional<BoardFocus::Place> BoardFocus::find(const QWidget* widget) const
         const std::vector<ClickTarget*>& members = groups_[g].members;
         for (std::size_t i = 0; widget != nullptr && i < members.size(); ++i) {
             if (members[i] == widget) {
-                return Place{g, static_cast<std::ptrdiff_t>(i)};
+                return Place{g, i};
             }
         }
     }
     return std::nullopt;
 }
 
-ClickTarget* BoardFocus::shown(const Group& group, std::ptrdiff_t from, int step)
+// Unsigned: a step back from the first member ends the walk as a step on from the last does.
+ClickTarget* BoardFocus::shown(const Group& group, std::size_t from, std::size_t step)
 {
-    const auto count = static_cast<std::ptrdiff_t>(group.members.size());
-    for (std::ptrdiff_t i = from; i >= 0 && i < count; i += step) {
-        if (!group.members[static_cast<std::size_t>(i)]->isHidden()) {
-            return group.members[static_cast<std::size_t>(i)];
+    for (std::size_t i = from; i < group.members.size(); i += step) {
+        if (!group.members[i]->isHidden()) {
+            return group.members[i];
         }
     }
     return nullptr;
@@ -104,8 +98,7 @@ ClickTarget* BoardFocus::settled(const QWidget* before) const
             return next;
         }
     }
-    ClickTarget* cup = groups_[0].members.front();
-    return last_ != nullptr && !last_->isHidden() ? last_ : cup;
+    return last_ != nullptr && !last_->isHidden() ? last_ : cup_;
 }
 
 bool BoardFocus::move(Place at, int key) const
@@ -123,13 +116,13 @@ bool BoardFocus::move(Place at, int key) const
         [[fallthrough]];
     case Qt::Key_Up:
     case Qt::Key_Down:
-        to = shown(group, at.member + (back ? -1 : 1), back ? -1 : 1);
+        to = back ? shown(group, at.member - 1, -1) : shown(group, at.member + 1, 1);
         break;
     case Qt::Key_Home:
         to = shown(group, 0, 1);
         break;
     case Qt::Key_End:
-        to = shown(group, static_cast<std::ptrdiff_t>(group.members.size()) - 1, -1);
+        to = shown(group, group.members.size() - 1, -1);
         break;
     default:
         return false;
@@ -148,12 +141,9 @@ bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
     // already half gone, which is no ClickTarget at that moment.
     auto* widget = qobject_cast<ClickTarget*>(watched);
     const auto at = find(widget);
-    if (!at) {
-        return QObject::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusIn) {
+    if (at && event->type() == QEvent::FocusIn) {
         last_ = groups_[at->group].left = widget;
-    } else if (event->type() == QEvent::KeyPress && free_) {
+    } else if (at && event->type() == QEvent::KeyPress && free_) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && move(*at, key.key())) {

@@ -40,19 +40,20 @@ class BoardFocus : public QObject {
   private:
     struct Group {
         std::vector<ClickTarget*> members; // in board order
-        ClickTarget* left;                 // the member the group was left on
-        bool across;                       // laid left to right: Left and Right move as well
+        ClickTarget* left = nullptr;       // the member the group was left on
+        bool across = false;               // laid left to right: Left and Right move as well
     };
     struct Place {
         std::size_t group;
-        std::ptrdiff_t member;
+        std::size_t member;
     };
     [[nodiscard]] std::optional<Place> find(const QWidget* widget) const;
     // The first member of `group` on the board from `from` on, going by `step` (+1, -1).
-    [[nodiscard]] static ClickTarget* shown(const Group& group, std::ptrdiff_t from, int step);
+    [[nodiscard]] static ClickTarget* shown(const Group& group, std::size_t from, std::size_t step);
     [[nodiscard]] bool move(Place at, int key) const;
 
     std::array<Group, layout::tabOrder.size()> groups_;
+    ClickTarget* cup_ = nullptr;
     bool free_ = false;
     ClickTarget* last_ = nullptr; // the board's control that last had the focus
 };

@@ -6,7 +6,6 @@
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
-#include "ui/board_label.h"
 #include "ui/click_target.h"
 #include "ui/main_window.h"
 #include "ui/option_button.h"
@@ -14,7 +13,6 @@
 #include "ui/text_box.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>

@@ -6,6 +6,8 @@
 #include <QAccessibleWidget>
 #include <QByteArray>
 #include <QScreen>
+#include <array>
+#include <utility>
 
 namespace quintor {
 
@@ -44,27 +46,26 @@ class BoardAccessible : public QAccessibleWidget {
     }
 };
 
+// The board's own classes, which Qt does not know, with the role of each.
+const std::array<std::pair<QLatin1String, QAccessible::Role>, 5> roles{{
+    {QLatin1String("quintor::BoardImage"), QAccessible::Graphic},
+    {QLatin1String("quintor::BoardLabel"), QAccessible::StaticText},
+    {QLatin1String("quintor::BoardArea"), QAccessible::Client},
+    {QLatin1String("quintor::Notification"), QAccessible::Notification},
+    {QLatin1String("quintor::BevelPanel"), QAccessible::Grouping},
+}};
+
 QAccessibleInterface* boardRoles(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr) {
-        return nullptr;
+    const auto* target = qobject_cast<const ClickTarget*>(object);
+    if (widget == nullptr || (target != nullptr && target->clickable())) {
+        return nullptr; // a button, Qt's own
     }
-    const bool image = className == QLatin1String("quintor::BoardImage");
-    if (image || className == QLatin1String("quintor::BoardLabel")) {
-        if (static_cast<ClickTarget*>(widget)->clickable()) {
-            return nullptr; // a button, Qt's own
+    for (const auto& [name, role] : roles) {
+        if (className == name) {
+            return new BoardAccessible(widget, role);
         }
-        return new BoardAccessible(widget, image ? QAccessible::Graphic : QAccessible::StaticText);
-    }
-    if (className == QLatin1String("quintor::BoardArea")) {
-        return new BoardAccessible(widget, QAccessible::Client);
-    }
-    if (className == QLatin1String("quintor::Notification")) {
-        return new BoardAccessible(widget, QAccessible::Notification);
-    }
-    if (className == QLatin1String("quintor::BevelPanel")) {
-        return new BoardAccessible(widget, QAccessible::Grouping);
     }
     return nullptr;
 }
@@ -73,11 +74,7 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
 
 void installRoles()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(boardRoles);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(boardRoles); // kept once, however often installed
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
