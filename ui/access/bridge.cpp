@@ -77,16 +77,7 @@ void installRoles()
     QAccessible::installFactory(boardRoles); // kept once, however often installed
 }
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-
-void Announcer::say(const QString& text)
-{
-    QAccessibleAnnouncementEvent event(&source_, text);
-    QAccessible::updateAccessibility(&event);
-}
-
-#else
-
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 Notification::Notification(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("notification"));
@@ -95,18 +86,23 @@ Notification::Notification(QWidget* parent) : QWidget(parent)
     setFixedSize(0, 0);
     hide();
 }
+#endif
 
-void Announcer::say(const QString& text)
+void announce(QWidget& source, const QString& text)
 {
-    if (notification_ == nullptr) {
-        notification_ = new Notification(&source_);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(&source, text);
+    QAccessible::updateAccessibility(&event);
+#else
+    auto* notification = source.findChild<Notification*>(QString(), Qt::FindDirectChildrenOnly);
+    if (notification == nullptr) {
+        notification = new Notification(&source); // made for the first message
     }
     // Hidden first: only a notification that becomes showing is read.
-    notification_->hide();
-    notification_->setAccessibleName(text);
-    notification_->show();
-}
-
+    notification->hide();
+    notification->setAccessibleName(text);
+    notification->show();
 #endif
+}
 
 } // namespace quintor
