@@ -5,6 +5,7 @@
 #include "ui/board_label.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace quintor {
 
@@ -38,9 +39,7 @@ void BoardFocus::setBoardFree(bool free)
     const Qt::FocusPolicy policy = free ? Qt::TabFocus : Qt::NoFocus;
     for (const Group& group : groups_) {
         for (ClickTarget* member : group.members) {
-            if (member->focusPolicy() != policy) {
-                member->setFocusPolicy(policy);
-            }
+            member->setFocusPolicy(policy);
         }
     }
 }
@@ -49,10 +48,8 @@ std::optional<BoardFocus::Place> BoardFocus::find(const QWidget* widget) const
 {
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const std::vector<ClickTarget*>& members = groups_[g].members;
-        for (std::size_t i = 0; widget != nullptr && i < members.size(); ++i) {
-            if (members[i] == widget) {
-                return Place{g, i};
-            }
+        if (const auto at = std::ranges::find(members, widget); at != members.end()) {
+            return Place{g, static_cast<std::size_t>(at - members.begin())};
         }
     }
     return std::nullopt;

@@ -4,19 +4,16 @@
 #include "ui/click_target.h"
 
 #include <QAccessibleWidget>
-#include <QByteArray>
 #include <QScreen>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace quintor {
 
 void keepAccessibilityOn()
 {
-    static constexpr char variable[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
-    if (!qEnvironmentVariableIsSet(variable)) {
-        qputenv(variable, QByteArrayLiteral("1"));
-    }
+    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0); // 0: a value already set stays
 }
 
 namespace {
