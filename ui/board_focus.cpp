@@ -12,6 +12,7 @@ namespace quintor {
 BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
     : QObject(parent), cup_(widgets.cup)
 {
+    QWidget* previous = nullptr;
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         Group& group = groups_[i];
         switch (layout::tabOrder[i]) {
@@ -29,17 +30,24 @@ BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
         group.left = group.members.front();
         for (ClickTarget* member : group.members) {
             member->installEventFilter(this);
+            // Qt orders only controls that take the focus.
+            member->setFocusPolicy(Qt::TabFocus);
+            QWidget::setTabOrder(previous, member);
+            previous = member;
         }
     }
+    setBoardFree(false);
 }
 
 void BoardFocus::setBoardFree(bool free)
 {
     free_ = free;
-    const Qt::FocusPolicy policy = free ? Qt::TabFocus : Qt::NoFocus;
+    // Each group is one stop of Tab, as a button group of Qt's own is: only the member it is
+    // entered at takes Tab, and the arrows reach the others.
     for (const Group& group : groups_) {
+        const ClickTarget* stop = group.left->isHidden() ? shown(group, 0, 1) : group.left;
         for (ClickTarget* member : group.members) {
-            member->setFocusPolicy(policy);
+            member->setFocusPolicy(free && member == stop ? Qt::TabFocus : Qt::NoFocus);
         }
     }
 }
@@ -61,24 +69,6 @@ ClickTarget* BoardFocus::shown(const Group& group, std::size_t from, std::size_t
     for (std::size_t i = from; i < group.members.size(); i += step) {
         if (!group.members[i]->isHidden()) {
             return group.members[i];
-        }
-    }
-    return nullptr;
-}
-
-ClickTarget* BoardFocus::nextGroup(const QWidget* from, bool forward) const
-{
-    const auto at = find(from);
-    if (!at || !free_) {
-        return nullptr;
-    }
-    // Round the others first, the group itself last; a group with nothing on the board (the
-    // dice, all in the cup) has no stop.
-    const std::size_t count = groups_.size();
-    for (std::size_t step = 1; step <= count; ++step) {
-        const Group& group = groups_[(at->group + (forward ? step : count - step)) % count];
-        if (ClickTarget* stop = group.left->isHidden() ? shown(group, 0, 1) : group.left) {
-            return stop;
         }
     }
     return nullptr;
@@ -140,6 +130,7 @@ bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
     const auto at = find(widget);
     if (at && event->type() == QEvent::FocusIn) {
         last_ = groups_[at->group].left = widget;
+        setBoardFree(free_);
     } else if (at && event->type() == QEvent::KeyPress && free_) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

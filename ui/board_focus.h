@@ -23,12 +23,10 @@ class BoardFocus : public QObject {
   public:
     explicit BoardFocus(const BoardWidgets& widgets, QObject* parent);
 
-    // The cup, the dice and the score boxes take the focus only while the board is free.
+    // The cup, the dice and the score boxes take the focus only while the board is free, each
+    // group by Tab at one member.
     void setBoardFree(bool free);
     [[nodiscard]] bool holds(const QWidget* widget) const { return find(widget).has_value(); }
-    // The next group's control from `from`, or none when `from` is not on the board or the
-    // board is covered.
-    [[nodiscard]] ClickTarget* nextGroup(const QWidget* from, bool forward) const;
     // Where the focus goes once an action leaves it nowhere: on the next die to the right of
     // a die that went into the cup (then to the left), else on the control the board was
     // left on, else on the cup.

@@ -176,11 +176,6 @@ bool MainWindow::focusNextPrevChild(bool next)
     if (acting_) {
         return true; // settled once the action is over
     }
-    if (ClickTarget* to = focus_->nextGroup(focusWidget(), next)) {
-        setKeyboardUsed(true);
-        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
     QWidget* before = focusWidget();
     const bool moved = QMainWindow::focusNextPrevChild(next);
     // Tab over a panel with one button comes back to it, and a focus that stays where it is
