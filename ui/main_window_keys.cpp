@@ -136,26 +136,24 @@ void MainWindow::speak(const QString& text, bool focusMoved)
 void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore)
 {
     QWidget* now = focusWidget();
-    const auto up = [&panels = game_.board().panel](PanelId id) { return panels[id].visible; };
-    // Closing one of two panels takes the cover away, and the other stays up.
-    if (std::ranges::any_of(allPanels, up)) {
-        // A panel is up: the keyboard player is taken to its button, the one just opened
-        // first; the menus, whichever had the focus, are left behind.  A mouse player's
-        // buttons stay as they were, dotted focus rectangle and all.
-        const auto opened = std::ranges::find_if(
-            allPanels, [&](PanelId id) { return up(id) && !panelsBefore[id].visible; });
-        const bool inPanel = std::ranges::any_of(widgets_.panel, [now](const BevelPanel* panel) {
-            return now != nullptr && panel->isVisible() && panel->isAncestorOf(now);
-        });
-        if (testAttribute(Qt::WA_KeyboardFocusChange) && (!inPanel || opened != allPanels.end())) {
-            const PanelId to =
-                opened != allPanels.end() ? *opened : *std::ranges::find_if(allPanels, up);
-            moveFocus(widgets_.button[to]);
+    const PerPanel<Panel>& panels = game_.board().panel;
+    const auto up = std::ranges::find_if(allPanels, [&](PanelId id) { return panels[id].visible; });
+    if (up == allPanels.end()) {
+        if (now == nullptr || !now->isVisible() || !focus_->holds(now)) {
+            moveFocus(focus_->settled(before));
         }
         return;
     }
-    if (now == nullptr || !now->isVisible() || !focus_->holds(now)) {
-        moveFocus(focus_->settled(before));
+    // A panel is up (when one of two closes, the cover goes and the other stays): the
+    // keyboard player is taken to its button, the one just opened first; the menus, whichever
+    // had the focus, are left behind.  A mouse player's buttons stay as they were, dotted focus
+    // rectangle and all.
+    const auto opened = std::ranges::find_if(
+        allPanels, [&](PanelId id) { return panels[id].visible && !panelsBefore[id].visible; });
+    const bool inPanel = now != nullptr && now->isVisible() &&
+                         qobject_cast<const BevelPanel*>(now->parentWidget()) != nullptr;
+    if (testAttribute(Qt::WA_KeyboardFocusChange) && (!inPanel || opened != allPanels.end())) {
+        moveFocus(widgets_.button[opened != allPanels.end() ? *opened : *up]);
     }
 }
 
