@@ -10,7 +10,6 @@
 #include "ui/sound_cues.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -149,7 +148,6 @@ class MainWindow : public QMainWindow, private Host {
     bool leaving_ = false;
     // Each menu command with the action the menus made for it, for the keys that choose it.
     std::vector<std::pair<const layout::MenuEntry*, QAction*>> commands_;
-    QPointer<QWidget> beforeMenus_; // where the focus was when F10 opened the menus
 };
 
 } // namespace quintor

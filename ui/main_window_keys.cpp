@@ -6,7 +6,6 @@
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
-#include "ui/click_target.h"
 #include "ui/main_window.h"
 #include "ui/option_button.h"
 #include "ui/qt_text.h"
@@ -82,7 +81,6 @@ void MainWindow::work(layout::Answer answer)
         // On screen too, in a box a screen reader reads as it opens.
         return hooks_.message(spoken::keyList());
     case layout::Answer::Menus:
-        beforeMenus_ = focusWidget();
         menuBar()->setFocus(Qt::ShortcutFocusReason);
         return menuBar()->setActiveAction(menuBar()->actions().constFirst());
     case layout::Answer::InfoPanelOkay:
@@ -191,15 +189,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         setKeyboardUsed(false);
     }
-    // The last Escape out of the menus goes back to where F10 came from, which a screen
-    // reader then reads; the bar itself has nothing to say.
+    // The last Escape out of the menus goes back to where F10 came from, the control the
+    // board was left on, which a screen reader then reads; the bar itself has nothing to say.
     if (watched == menuBar() && event->type() == QEvent::KeyPress &&
         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (menuBar()->hasFocus() && menuBar()->activeAction() == nullptr) {
-                    settleFocus(beforeMenus_, game_.board().panel);
+                    settleFocus(nullptr, game_.board().panel);
                 }
             },
             Qt::QueuedConnection);
