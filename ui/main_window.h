@@ -110,6 +110,7 @@ class MainWindow : public QMainWindow, private Host {
     // off again at a mouse press.  The board's focus outline is drawn only while it is on.
     void setKeyboardUsed(bool used);
     // What the window's own keys work (see layout::keys).
+    template <class Bound> void work(Bound control);
     void work(const layout::MenuEntry* command);
     void work(layout::Answer answer);
     // Where the cup, or the dice on the board, are now.

@@ -45,18 +45,15 @@ void MainWindow::setupKeyboard()
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, [this, works = key.works] {
             setKeyboardUsed(true);
-            // The cup and the dice are clicked, as the mouse clicks them.
-            std::visit(
-                [this](auto what) {
-                    if constexpr (requires { widgets_.slot(what)->click(); }) {
-                        widgets_.slot(what)->click();
-                    } else {
-                        work(what);
-                    }
-                },
-                works);
+            std::visit([this](auto what) { work(what); }, works);
         });
     }
+}
+
+// The cup and the dice, clicked as the mouse clicks them.
+template <class Bound> void MainWindow::work(Bound control)
+{
+    widgets_.slot(control)->click();
 }
 
 void MainWindow::work(const layout::MenuEntry* command)
