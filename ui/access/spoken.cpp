@@ -40,31 +40,28 @@ template <class... Texts> struct Overloaded : Texts... {
     return what + QStringLiteral(": ") + (value.isEmpty() ? QString::fromUtf8(none) : value);
 }
 
-[[nodiscard]] QString text(const Refused& refused)
-{
-    switch (refused.why) {
-    case Refusal::Covered:
-        return QStringLiteral("Close the panel first.");
-    case Refusal::MustScoreNow: // the message box says these
-    case Refusal::NoDiceInCup:
-        return {};
-    case Refusal::DieInCup:
-        return QStringLiteral("Die %1 is already in the cup.").arg(refused.die);
-    case Refusal::RowUsed:
-        return label(refused.row) + QStringLiteral(" is already scored.");
-    case Refusal::NotRolled:
-        return QStringLiteral("Roll the dice first.");
-    }
-    return {};
-}
-
 } // namespace
 
 QString told(const Outcome& outcome)
 {
     return std::visit(
         Overloaded{
-            [](const Refused& refused) { return text(refused); },
+            [](const Refused& refused) -> QString {
+                switch (refused.why) {
+                case Refusal::Covered:
+                    return QStringLiteral("Close the panel first.");
+                case Refusal::MustScoreNow: // the message box says these
+                case Refusal::NoDiceInCup:
+                    return {};
+                case Refusal::DieInCup:
+                    return QStringLiteral("Die %1 is already in the cup.").arg(refused.die);
+                case Refusal::RowUsed:
+                    return label(refused.row) + QStringLiteral(" is already scored.");
+                case Refusal::NotRolled:
+                    return QStringLiteral("Roll the dice first.");
+                }
+                return {};
+            },
             [](const Rolled& rolled) {
                 return QStringLiteral("Roll %1 of %2: ").arg(rolled.roll).arg(lastRoll) +
                        listed(rolled.faces) + QLatin1Char('.') +

@@ -24,7 +24,6 @@ namespace quintor::spoken {
 [[nodiscard]] QString told(const DiceNow& dice);
 [[nodiscard]] QString told(const std::vector<OpenRow>& open);
 [[nodiscard]] QString told(const Standing& standing);
-// One key a line.
 [[nodiscard]] QString keyList();
 // Escape over a panel it does not close.
 [[nodiscard]] QString escapeRefused();
