@@ -10,23 +10,15 @@
 namespace quintor {
 
 BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
-    : QObject(parent), cup_(widgets.cup)
+    : QObject(parent),
+      cup_(widgets.cup), groups_{{
+                             {{widgets.cup}},
+                             {{widgets.die.begin(), widgets.die.end()}, nullptr, true},
+                             {{widgets.scoreBox.begin(), widgets.scoreBox.end()}},
+                         }}
 {
     QWidget* previous = nullptr;
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-        Group& group = groups_[i];
-        switch (layout::tabOrder[i]) {
-        case layout::FocusGroup::Cup:
-            group.members = {cup_};
-            break;
-        case layout::FocusGroup::Dice:
-            group.members = {widgets.die.begin(), widgets.die.end()};
-            group.across = true;
-            break;
-        case layout::FocusGroup::Scorecard:
-            group.members = {widgets.scoreBox.begin(), widgets.scoreBox.end()};
-            break;
-        }
+    for (Group& group : groups_) {
         group.left = group.members.front();
         for (ClickTarget* member : group.members) {
             member->installEventFilter(this);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ui/board_widgets.h"
-#include "ui/keys.h"
 
 #include <QObject>
 #include <array>
@@ -50,8 +49,8 @@ class BoardFocus : public QObject {
     [[nodiscard]] static ClickTarget* shown(const Group& group, std::size_t from, std::size_t step);
     [[nodiscard]] bool move(Place at, int key) const;
 
-    std::array<Group, layout::tabOrder.size()> groups_;
-    ClickTarget* cup_ = nullptr;
+    ClickTarget* cup_;
+    std::array<Group, 3> groups_; // in the order Tab goes: the cup, the dice, the scorecard
     bool free_ = false;
     ClickTarget* last_ = nullptr; // the board's control that last had the focus
 };

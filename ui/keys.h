@@ -8,15 +8,10 @@
 #include <string_view>
 #include <variant>
 
-// The keyboard's side of the board, beside the layout table: the order Tab goes round the
-// board's controls, and every key of the game with what it works.  The keys are the window's
-// own, not the menus', so the menus look as they always did.
+// The keyboard's side of the board, beside the layout table: every key of the game with what
+// it works.  The keys are the window's own, not the menus', so the menus look as they always
+// did.
 namespace quintor::layout {
-
-// One Tab stop each, in this order; a group's members go in board order (dice left to right,
-// rows top to bottom).
-enum class FocusGroup { Cup, Dice, Scorecard };
-inline constexpr std::array tabOrder{FocusGroup::Cup, FocusGroup::Dice, FocusGroup::Scorecard};
 
 // What a key does beside working a control or a menu item: it only speaks (the dice, the open
 // rows, the total), shows the list of keys, opens the menu bar, or is the Okay of the panel that
