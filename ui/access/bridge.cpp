@@ -18,28 +18,24 @@ void keepAccessibilityOn()
 
 namespace {
 
-// The accessibility bridge (that of Qt 6.4 and of 6.8 alike) passes positions on as Qt gives
-// them, in device-independent pixels; a tool on a scaled screen looks for them in the
-// screen's own.
-[[nodiscard]] QRect onScreen(const QWidget* widget, const QRect& rect)
-{
-    const QScreen* screen = widget->screen();
-    if (screen == nullptr || screen->devicePixelRatio() == 1.0 || rect.isNull()) {
-        return rect;
-    }
-    const qreal ratio = screen->devicePixelRatio();
-    const QPointF origin = screen->geometry().topLeft();
-    const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
-    return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
-}
-
 class BoardAccessible : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
 
+    // The accessibility bridge (that of Qt 6.4 and of 6.8 alike) passes positions on as Qt
+    // gives them, in device-independent pixels; a tool on a scaled screen looks for them in
+    // the screen's own.
     [[nodiscard]] QRect rect() const override
     {
-        return onScreen(widget(), QAccessibleWidget::rect());
+        const QRect rect = QAccessibleWidget::rect();
+        const QScreen* screen = widget()->screen();
+        if (screen == nullptr || screen->devicePixelRatio() == 1.0 || rect.isNull()) {
+            return rect;
+        }
+        const qreal ratio = screen->devicePixelRatio();
+        const QPointF origin = screen->geometry().topLeft();
+        const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
+        return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
     }
 };
 
