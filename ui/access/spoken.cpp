@@ -124,13 +124,10 @@ QString told(const std::vector<OpenRow>& open)
 
 QString told(const Standing& standing)
 {
-    const QString total = QStringLiteral("Total %1. ").arg(standing.total);
-    if (standing.over) {
-        return total + QStringLiteral("Game over.");
-    }
-    return total + (standing.rollsLeft == 0
-                        ? QStringLiteral("No rolls left.")
-                        : counted(standing.rollsLeft, "roll left.", "rolls left."));
+    return QStringLiteral("Total %1. ").arg(standing.total) +
+           (standing.over             ? QStringLiteral("Game over.")
+            : standing.rollsLeft == 0 ? QStringLiteral("No rolls left.")
+                                      : counted(standing.rollsLeft, "roll left.", "rolls left."));
 }
 
 QString keyList()
@@ -190,10 +187,10 @@ QString placeName(std::size_t i, const std::string& name, const std::string& sco
 
 QString cupDescription(const Standing& standing)
 {
-    if (standing.rollsLeft == 0) {
-        return QStringLiteral("Score now");
-    }
-    return QStringLiteral("Roll %1 of %2").arg(lastRoll + 1 - standing.rollsLeft).arg(lastRoll);
+    return standing.rollsLeft == 0 ? QStringLiteral("Score now")
+                                   : QStringLiteral("Roll %1 of %2")
+                                         .arg(lastRoll + 1 - standing.rollsLeft)
+                                         .arg(lastRoll);
 }
 
 QString nameInTheBox(const QString& box, const QString& name)
