@@ -25,6 +25,7 @@ class QAction;
 
 namespace quintor {
 
+class Announcer;
 class BoardArea;
 class BoardFocus;
 
@@ -143,6 +144,7 @@ class MainWindow : public QMainWindow, private Host {
     BoardWidgets widgets_;
     BoardFocus* focus_ = nullptr;
     bool acting_ = false;
+    std::unique_ptr<Announcer> announcer_;
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;

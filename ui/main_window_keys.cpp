@@ -26,8 +26,9 @@ void MainWindow::setupKeyboard()
     setTabOrder(widgets_.nameBox, widgets_.onePlayer);
     setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     focus_ = new BoardFocus(widgets_, this);
+    announcer_ = std::make_unique<Announcer>(*boardArea_);
     speech_.setSingleShot(true);
-    connect(&speech_, &QTimer::timeout, this, [this] { announce(*boardArea_, waiting_); });
+    connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
     menuBar()->installEventFilter(this);
     // Enter in the name box is the panel's Okay, as in a dialog.
     BevelButton* okay = widgets_.button[PanelId::PlayOptions];
@@ -124,7 +125,7 @@ void MainWindow::speak(const QString& text, bool focusMoved)
     if (focusMoved) {
         speech_.start(hooks_.afterFocusMove);
     } else {
-        announce(*boardArea_, text);
+        announcer_->say(text);
     }
 }
 

@@ -81,20 +81,19 @@ Notification::Notification(QWidget* parent) : QWidget(parent)
 }
 #endif
 
-void announce(QWidget& source, const QString& text)
+void Announcer::say(const QString& text)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(&source, text);
+    QAccessibleAnnouncementEvent event(&source_, text);
     QAccessible::updateAccessibility(&event);
 #else
-    auto* notification = source.findChild<Notification*>(QString(), Qt::FindDirectChildrenOnly);
-    if (notification == nullptr) {
-        notification = new Notification(&source); // made for the first message
+    if (notification_ == nullptr) {
+        notification_ = new Notification(&source_);
     }
     // Hidden first: only a notification that becomes showing is read.
-    notification->hide();
-    notification->setAccessibleName(text);
-    notification->show();
+    notification_->hide();
+    notification_->setAccessibleName(text);
+    notification_->show();
 #endif
 }
 

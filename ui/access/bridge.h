@@ -24,7 +24,18 @@ void installRoles();
 // an announcement, which a screen reader reads out as it comes; before them a widget of no
 // size that no mouse can hit, with the role of a notification, takes each message as its name
 // as it is shown, and a screen reader reads a notification out as it is shown.
-void announce(QWidget& source, const QString& text);
+class Announcer {
+  public:
+    explicit Announcer(QWidget& source) : source_(source) {}
+
+    void say(const QString& text);
+
+  private:
+    QWidget& source_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QWidget* notification_ = nullptr; // made for the first message
+#endif
+};
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 class Notification : public QWidget {
