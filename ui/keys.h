@@ -13,13 +13,11 @@
 // did.
 namespace quintor::layout {
 
-// What a key does beside working a control or a menu item: it only speaks (the dice, the open
-// rows, the total), shows the list of keys, opens the menu bar, or is the Okay of the panel that
-// is up of About and How to Play, the panels that only inform.
+// A key works the cup or a die as a click does, a menu item as choosing it does, or is
+// answered by the window: it only speaks (the dice, the open rows, the total), shows the list
+// of keys, opens the menu bar, or is the Okay of the panel that is up of About and How to
+// Play, the panels that only inform.
 enum class Answer { Dice, OpenRows, Total, Keys, Menus, InfoPanelOkay };
-
-// A key works the cup or a die as a click does, a menu item as choosing it does, or one of
-// the above.
 using Works = std::variant<Cup, DieNumber, const MenuEntry*, Answer>;
 
 struct Key {

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace quintor {
@@ -101,8 +102,7 @@ void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
     const PerPanel<Panel> panelsBefore = game_.board().panel;
     // A control hidden meanwhile keeps the focus until the action is over: then it goes
     // where the player can go on from, in one step a screen reader reads once.
-    const bool outer = !acting_;
-    acting_ = true;
+    const bool outer = !std::exchange(acting_, true);
     const std::optional<Outcome> did = run();
     sync();
     if (!outer) {
