@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own start-up, exactly as the player gets it: up to the first painted frame and
 // the getting ready of the sounds that launch() leaves until then.
-#include "ui/access/always_on.h"
+#include "ui/access/bridge.h"
 #include "ui/board_area.h"
 #include "ui/launch.h"
 

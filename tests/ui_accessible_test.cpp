@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/bridge.h"
 #include "ui_window.h"
 
 #include <QAccessible>
@@ -172,6 +173,32 @@ TEST_F(DescriptionTest, theScorecardHoldsItsTextsInTheOrderTheyAreDrawn)
         EXPECT_EQ(area->indexOfChild(area->child(i)), i);
     }
     EXPECT_NE(area->indexOfChild(card), -1);
+}
+
+} // namespace
+
+} // namespace quintor::testing
+
+namespace quintor::testing {
+
+namespace {
+
+// The bridge is switched on from the start unless the player said otherwise.
+TEST(AccessibilityOnTest, isKeptOnFromTheStartAndAValueAlreadySetStays)
+{
+    const QByteArray before = qgetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    keepAccessibilityOn();
+    EXPECT_EQ(qgetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QByteArray("1"));
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "0");
+    keepAccessibilityOn();
+    EXPECT_EQ(qgetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QByteArray("0"));
+    if (wasSet) {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", before);
+    } else {
+        qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    }
 }
 
 } // namespace

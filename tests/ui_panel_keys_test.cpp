@@ -87,16 +87,39 @@ TEST_F(PanelKeysTest, closingAboutOverPlayOptionsGivesTheFocusToPlayOptions)
     EXPECT_EQ(focused(), QStringLiteral("Command3D1"));
 }
 
-TEST_F(PanelKeysTest, theLastEscapeOutOfTheMenusGoesBackToTheBoard)
+// The last Escape out of the menus goes back where F10 came from; from a die, to that die, not
+// to the one beside it as when a die goes into the cup.
+struct EscapeCase {
+    const char* name;
+    const char* keys; // on the board, before F10
+    const char* focus;
+};
+
+class MenuEscapeTest : public PanelKeysTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(MenuEscapeTest, theLastEscapeOutOfTheMenusGoesBackWhereF10CameFrom)
 {
     confirmByKeys();
+    random->throwFaces({1, 2, 3, 4, 5});
+    if (*GetParam().keys != '\0') {
+        press(GetParam().keys);
+    }
+    ASSERT_EQ(focused(), QString::fromLatin1(GetParam().focus));
     press("F10");
     press("Escape");
     settle();
     press("Escape");
     settle();
-    EXPECT_EQ(focused(), QStringLiteral("cup"));
+    EXPECT_EQ(focused(), QString::fromLatin1(GetParam().focus));
 }
+
+const EscapeCase escapeCases[] = {
+    {"FromTheCup", "", "cup"},
+    {"FromADie", "R, Tab, Right", "die2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuEscapeTest, ::testing::ValuesIn(escapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelKeysTest, afterTheOverviewTheFocusIsBackOnTheBoard)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/access/names.h"
+#include "ui/access/spoken.h"
 #include "ui/appearance.h"
 #include "ui/bevel_button.h"
 #include "ui/bevel_panel.h"
@@ -74,7 +74,7 @@ void lay(QWidget& widget, const Control& control)
     widget.setObjectName(qtText(control.name));
     widget.setFont(qtFont(control.font));
     widget.setGeometry(pixelRect(layout::startRect(control)));
-    widget.setAccessibleName(accessible::startName(control));
+    widget.setAccessibleName(spoken::startName(control));
     widget.setVisible(control.shownAtStart);
 }
 

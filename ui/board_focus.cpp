@@ -6,189 +6,104 @@
 
 #include <QKeyEvent>
 #include <algorithm>
-#include <iterator>
 
 namespace quintor {
 
 BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
-    : QObject(parent), widgets_(widgets)
+    : QObject(parent),
+      cup_(widgets.cup), groups_{{
+                             {{widgets.cup}},
+                             {{widgets.die.begin(), widgets.die.end()}, nullptr, true},
+                             {{widgets.scoreBox.begin(), widgets.scoreBox.end()}},
+                         }}
 {
-    widgets_.cup->installEventFilter(this);
-    for (BoardImage* image : widgets_.die) {
-        image->installEventFilter(this);
+    QWidget* previous = nullptr;
+    for (Group& group : groups_) {
+        group.left = group.members.front();
+        for (ClickTarget* member : group.members) {
+            member->installEventFilter(this);
+            // Qt orders only controls that take the focus.
+            member->setFocusPolicy(Qt::TabFocus);
+            QWidget::setTabOrder(previous, member);
+            previous = member;
+        }
     }
-    for (BoardLabel* label : widgets_.scoreBox) {
-        label->installEventFilter(this);
-    }
+    setBoardFree(false);
 }
 
 void BoardFocus::setBoardFree(bool free)
 {
     free_ = free;
-    const Qt::FocusPolicy policy = free ? Qt::TabFocus : Qt::NoFocus;
-    const auto set = [policy](QWidget* widget) {
-        if (widget->focusPolicy() != policy) {
-            widget->setFocusPolicy(policy);
+    // Each group is one stop of Tab, as a button group of Qt's own is: only the member it is
+    // entered at takes Tab, and the arrows reach the others.
+    for (const Group& group : groups_) {
+        const ClickTarget* stop = group.left->isHidden() ? shown(group, 0, 1) : group.left;
+        for (ClickTarget* member : group.members) {
+            member->setFocusPolicy(free && member == stop ? Qt::TabFocus : Qt::NoFocus);
         }
-    };
-    set(widgets_.cup);
-    std::ranges::for_each(widgets_.die, set);
-    std::ranges::for_each(widgets_.scoreBox, set);
-}
-
-bool BoardFocus::holds(const QWidget* widget) const
-{
-    return groupOf(widget).has_value();
-}
-
-std::optional<std::size_t> BoardFocus::dieOf(const QWidget* widget) const
-{
-    const auto found = std::ranges::find(widgets_.die, widget);
-    if (found == widgets_.die.end()) {
-        return std::nullopt;
     }
-    return static_cast<std::size_t>(std::distance(widgets_.die.begin(), found)) + 1;
 }
 
-std::optional<Row> BoardFocus::rowOf(const QWidget* widget) const
+std::optional<BoardFocus::Place> BoardFocus::find(const QWidget* widget) const
 {
-    for (const Row row : allRows) {
-        if (widgets_.scoreBox[row] == widget) {
-            return row;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const std::vector<ClickTarget*>& members = groups_[g].members;
+        if (const auto at = std::ranges::find(members, widget); at != members.end()) {
+            return Place{g, static_cast<std::size_t>(at - members.begin())};
         }
     }
     return std::nullopt;
 }
 
-std::optional<BoardFocus::Group> BoardFocus::groupOf(const QWidget* widget) const
+// Unsigned: a step back from the first member ends the walk as a step on from the last does.
+ClickTarget* BoardFocus::shown(const Group& group, std::size_t from, std::size_t step)
 {
-    if (widget == nullptr) {
-        return std::nullopt;
-    }
-    if (widget == widgets_.cup) {
-        return Group::Cup;
-    }
-    if (dieOf(widget)) {
-        return Group::Dice;
-    }
-    if (rowOf(widget)) {
-        return Group::Scorecard;
-    }
-    return std::nullopt;
-}
-
-ClickTarget* BoardFocus::die(std::optional<std::size_t> k) const
-{
-    return k ? widgets_.die(*k) : nullptr;
-}
-
-ClickTarget* BoardFocus::box(Row row) const
-{
-    return widgets_.scoreBox[row];
-}
-
-std::optional<std::size_t> BoardFocus::dieBeside(std::size_t k, int step) const
-{
-    for (auto i = static_cast<int>(k) + step; i >= 1 && i <= static_cast<int>(diceCount);
-         i += step) {
-        if (!widgets_.die(static_cast<std::size_t>(i))->isHidden()) {
-            return static_cast<std::size_t>(i);
+    for (std::size_t i = from; i < group.members.size(); i += step) {
+        if (!group.members[i]->isHidden()) {
+            return group.members[i];
         }
-    }
-    return std::nullopt;
-}
-
-// The control a group is entered at: the one it was left on, or the first that is there.
-ClickTarget* BoardFocus::stopOf(Group group) const
-{
-    switch (group) {
-    case Group::Cup:
-        return widgets_.cup;
-    case Group::Dice:
-        if (!widgets_.die(lastDie_)->isHidden()) {
-            return die(lastDie_);
-        }
-        return die(dieBeside(0, 1)); // none when no die is on the board: the group has no stop
-    case Group::Scorecard:
-        return box(lastRow_);
     }
     return nullptr;
 }
 
-ClickTarget* BoardFocus::nextGroup(const QWidget* from, bool forward) const
-{
-    const auto group = groupOf(from);
-    if (!group || !free_) {
-        return nullptr;
-    }
-    const auto here = std::ranges::find(layout::tabOrder, *group);
-    auto at = static_cast<std::size_t>(std::distance(layout::tabOrder.begin(), here));
-    const std::size_t count = layout::tabOrder.size();
-    for (std::size_t step = 1; step < count; ++step) {
-        at = forward ? (at + 1) % count : (at + count - 1) % count;
-        if (ClickTarget* stop = stopOf(layout::tabOrder[at])) {
-            return stop;
-        }
-    }
-    return stopOf(*group);
-}
-
 ClickTarget* BoardFocus::settled(const QWidget* before) const
 {
-    if (const auto k = dieOf(before)) {
-        if (ClickTarget* next = die(dieBeside(*k, 1) ? dieBeside(*k, 1) : dieBeside(*k, -1))) {
+    if (const auto at = find(before); at && before->isHidden()) {
+        const Group& group = groups_[at->group];
+        if (ClickTarget* next = shown(group, at->member + 1, 1)) {
             return next;
         }
-        return widgets_.cup;
+        if (ClickTarget* next = shown(group, at->member - 1, -1)) {
+            return next;
+        }
     }
-    if (last_ != nullptr && !last_->isHidden()) {
-        return last_;
-    }
-    return widgets_.cup;
+    return last_ != nullptr && !last_->isHidden() ? last_ : cup_;
 }
 
-bool BoardFocus::move(const QWidget* from, const QKeyEvent& key) const
+bool BoardFocus::move(Place at, int key) const
 {
+    const Group& group = groups_[at.group];
+    // Up and Down walk the dice too: a screen reader's player walks a row with either pair.
+    const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
     ClickTarget* to = nullptr;
-    if (const auto k = dieOf(from)) {
-        // Up and Down too: a screen reader's player walks a row of controls with either pair.
-        switch (key.key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            to = die(dieBeside(*k, -1));
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            to = die(dieBeside(*k, 1));
-            break;
-        case Qt::Key_Home:
-            to = die(dieBeside(0, 1));
-            break;
-        case Qt::Key_End:
-            to = die(dieBeside(diceCount + 1, -1));
-            break;
-        default:
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!group.across) {
             return false;
         }
-    } else if (const auto row = rowOf(from)) {
-        const std::size_t i = index(*row);
-        switch (key.key()) {
-        case Qt::Key_Up:
-            to = i > 0 ? box(allRows[i - 1]) : nullptr;
-            break;
-        case Qt::Key_Down:
-            to = i + 1 < rowCount ? box(allRows[i + 1]) : nullptr;
-            break;
-        case Qt::Key_Home:
-            to = box(allRows.front());
-            break;
-        case Qt::Key_End:
-            to = box(allRows.back());
-            break;
-        default:
-            return false;
-        }
-    } else {
+        [[fallthrough]];
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        to = back ? shown(group, at.member - 1, -1) : shown(group, at.member + 1, 1);
+        break;
+    case Qt::Key_Home:
+        to = shown(group, 0, 1);
+        break;
+    case Qt::Key_End:
+        to = shown(group, group.members.size() - 1, -1);
+        break;
+    default:
         return false;
     }
     // At either end the key is taken all the same, so that it moves nothing else.
@@ -204,20 +119,14 @@ bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
     // Not a static cast: the filter also sees the events of a control still being made or
     // already half gone, which is no ClickTarget at that moment.
     auto* widget = qobject_cast<ClickTarget*>(watched);
-    if (widget == nullptr) {
-        return QObject::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusIn) {
-        last_ = widget;
-        if (const auto k = dieOf(widget)) {
-            lastDie_ = *k;
-        } else if (const auto row = rowOf(widget)) {
-            lastRow_ = *row;
-        }
-    } else if (event->type() == QEvent::KeyPress) {
+    const auto at = find(widget);
+    if (at && event->type() == QEvent::FocusIn) {
+        last_ = groups_[at->group].left = widget;
+        setBoardFree(free_);
+    } else if (at && event->type() == QEvent::KeyPress && free_) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (free_ && plain && move(widget, key)) {
+        if (plain && move(*at, key.key())) {
             return true;
         }
     }

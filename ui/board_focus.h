@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/rows.h"
 #include "ui/board_widgets.h"
-#include "ui/keys.h"
 
 #include <QObject>
+#include <array>
 #include <cstddef>
 #include <optional>
-
-class QKeyEvent;
-class QWidget;
+#include <vector>
 
 namespace quintor {
 
@@ -25,12 +22,10 @@ class BoardFocus : public QObject {
   public:
     explicit BoardFocus(const BoardWidgets& widgets, QObject* parent);
 
-    // The cup, the dice and the score boxes take the focus only while the board is free.
+    // The cup, the dice and the score boxes take the focus only while the board is free, each
+    // group by Tab at one member.
     void setBoardFree(bool free);
-    [[nodiscard]] bool holds(const QWidget* widget) const;
-    // The next group's control from `from`, or none when `from` is not on the board or the
-    // board is covered.
-    [[nodiscard]] ClickTarget* nextGroup(const QWidget* from, bool forward) const;
+    [[nodiscard]] bool holds(const QWidget* widget) const { return find(widget).has_value(); }
     // Where the focus goes once an action leaves it nowhere: on the next die to the right of
     // a die that went into the cup (then to the left), else on the control the board was
     // left on, else on the cup.
@@ -40,21 +35,23 @@ class BoardFocus : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    using Group = layout::FocusGroup;
-    [[nodiscard]] std::optional<Group> groupOf(const QWidget* widget) const;
-    [[nodiscard]] std::optional<std::size_t> dieOf(const QWidget* widget) const;
-    [[nodiscard]] std::optional<Row> rowOf(const QWidget* widget) const;
-    [[nodiscard]] ClickTarget* stopOf(Group group) const;
-    [[nodiscard]] ClickTarget* die(std::optional<std::size_t> k) const;
-    [[nodiscard]] ClickTarget* box(Row row) const;
-    // The die on the board next to `k` in the direction `step` (+1, -1), or none.
-    [[nodiscard]] std::optional<std::size_t> dieBeside(std::size_t k, int step) const;
-    [[nodiscard]] bool move(const QWidget* from, const QKeyEvent& key) const;
+    struct Group {
+        std::vector<ClickTarget*> members; // in board order
+        ClickTarget* left = nullptr;       // the member the group was left on
+        bool across = false;               // laid left to right: Left and Right move as well
+    };
+    struct Place {
+        std::size_t group;
+        std::size_t member;
+    };
+    [[nodiscard]] std::optional<Place> find(const QWidget* widget) const;
+    // The first member of `group` on the board from `from` on, going by `step` (+1, -1).
+    [[nodiscard]] static ClickTarget* shown(const Group& group, std::size_t from, std::size_t step);
+    [[nodiscard]] bool move(Place at, int key) const;
 
-    const BoardWidgets& widgets_;
+    ClickTarget* cup_;
+    std::array<Group, 3> groups_; // in the order Tab goes: the cup, the dice, the scorecard
     bool free_ = false;
-    std::size_t lastDie_ = 1;
-    Row lastRow_ = Row::Quintor;
     ClickTarget* last_ = nullptr; // the board's control that last had the focus
 };
 

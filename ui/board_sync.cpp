@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/access/names.h"
 #include "ui/access/spoken.h"
 #include "ui/bevel_panel.h"
 #include "ui/board_area.h"
@@ -80,18 +79,18 @@ void nameBoard(const Game& game, const BoardWidgets& widgets)
 {
     const Board& board = game.board();
     for (std::size_t k = 1; k <= diceCount; ++k) {
-        name(*widgets.die(k), accessible::dieName(k, board.die(k)));
+        name(*widgets.die(k), spoken::dieName(k, board.die(k)));
     }
     describe(*widgets.cup, spoken::cupDescription(game.standing()));
     for (const Row row : allRows) {
         BoardLabel& box = *widgets.scoreBox[row];
-        name(box, accessible::scoreBoxName(row, board.scoreBox[row]));
+        name(box, spoken::scoreBoxName(row, board.scoreBox[row]));
         describe(box, spoken::scoreBoxDescription(game.wouldScore(row)));
     }
-    name(*widgets.Scorelabel, accessible::totalName(board.Scorelabel));
+    name(*widgets.Scorelabel, spoken::totalName(board.Scorelabel));
     const TablePlaces& table = board.table;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        name(*widgets.high[i], accessible::placeName(i, table.names[i], table.scores[i]));
+        name(*widgets.high[i], spoken::placeName(i, table.names[i], table.scores[i]));
         name(*widgets.scores[i], QString());
     }
 }

@@ -8,29 +8,17 @@
 #include <string_view>
 #include <variant>
 
-// The keyboard's side of the board, beside the layout table: the order Tab goes round the
-// board's controls, and every key of the game with what it works.  The keys are the window's
-// own, not the menus', so the menus look as they always did.
+// The keyboard's side of the board, beside the layout table: every key of the game with what
+// it works.  The keys are the window's own, not the menus', so the menus look as they always
+// did.
 namespace quintor::layout {
 
-// One Tab stop each, in this order; a group's members go in board order (dice left to right,
-// rows top to bottom).
-enum class FocusGroup { Cup, Dice, Scorecard };
-inline constexpr std::array tabOrder{FocusGroup::Cup, FocusGroup::Dice, FocusGroup::Scorecard};
-
-// What a key does beside working a control or a menu item: it only speaks, or it opens the
-// menu bar, or it is the Okay of the information panel that is up.
-enum class Say { Dice, OpenRows, Total, Keys };
-struct MenuBar {
-    friend constexpr bool operator==(MenuBar, MenuBar) = default;
-};
-struct InfoPanelOkay { // About and How to Play: the panels that only inform
-    friend constexpr bool operator==(InfoPanelOkay, InfoPanelOkay) = default;
-};
-
-// A key works the cup or a die as a click does, a menu item as choosing it does, or one of
-// the above.
-using Works = std::variant<Cup, DieNumber, const MenuEntry*, Say, MenuBar, InfoPanelOkay>;
+// A key works the cup or a die as a click does, a menu item as choosing it does, or is
+// answered by the window: it only speaks (the dice, the open rows, the total), shows the list
+// of keys, opens the menu bar, or is the Okay of the panel that is up of About and How to
+// Play, the panels that only inform.
+enum class Answer { Dice, OpenRows, Total, Keys, Menus, InfoPanelOkay };
+using Works = std::variant<Cup, DieNumber, const MenuEntry*, Answer>;
 
 struct Key {
     std::string_view sequence; // as QKeySequence reads it
@@ -47,18 +35,18 @@ inline constexpr std::array keys{
     Key{"3", DieNumber{3}},
     Key{"4", DieNumber{4}},
     Key{"5", DieNumber{5}},
-    Key{"D", Say::Dice, "D: the dice"},
-    Key{"S", Say::OpenRows, "S: the open rows"},
-    Key{"T", Say::Total, "T: total and rolls left"},
+    Key{"D", Answer::Dice, "D: the dice"},
+    Key{"S", Answer::OpenRows, "S: the open rows"},
+    Key{"T", Answer::Total, "T: total and rolls left"},
     Key{"Ctrl+B", &undoDiceCommand, "Control B: dice back"},
     Key{"Ctrl+Z", &undoScoreCommand, "Control Z: take back the score"},
     Key{"Ctrl+N", &restartCommand, "Control N: restart"},
     Key{"Ctrl+H", &scoresCommand, "Control H: high scores"},
     Key{"Ctrl+P", &playersCommand, "Control P: players"},
     Key{"F1", &howToPlayCommand, "F1: how to play"},
-    Key{"Shift+F1", Say::Keys, "Shift F1: these keys"},
-    Key{"F10", MenuBar{}, "F10: the menus"},
-    Key{"Escape", InfoPanelOkay{}, "Escape: close About or How to Play"},
+    Key{"Shift+F1", Answer::Keys, "Shift F1: these keys"},
+    Key{"F10", Answer::Menus, "F10: the menus"},
+    Key{"Escape", Answer::InfoPanelOkay, "Escape: close About or How to Play"},
     Key{"Ctrl+Q", &quitCommand, "Control Q: quit"},
 };
 

@@ -2,8 +2,8 @@
 #include "ui/main_window.h"
 
 #include "game/messages.h"
-#include "ui/access/announcer.h"
-#include "ui/access/names.h"
+#include "ui/access/bridge.h"
+#include "ui/access/spoken.h"
 #include "ui/bevel_button.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
@@ -58,7 +58,7 @@ QWidget* MainWindow::board() const
 
 void MainWindow::setupBoard()
 {
-    accessible::installRoles();
+    installRoles();
     boardArea_ = new BoardArea(this);
     boardArea_->setObjectName(QStringLiteral("board"));
     boardArea_->setFixedSize(

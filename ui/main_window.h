@@ -10,7 +10,6 @@
 #include "ui/sound_cues.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -112,12 +111,9 @@ class MainWindow : public QMainWindow, private Host {
     // off again at a mouse press.  The board's focus outline is drawn only while it is on.
     void setKeyboardUsed(bool used);
     // What the window's own keys work (see layout::keys).
-    void work(layout::Cup);
-    void work(layout::DieNumber die);
+    template <class Bound> void work(Bound control);
     void work(const layout::MenuEntry* command);
-    void work(layout::MenuBar);
-    void work(layout::InfoPanelOkay);
-    void work(layout::Say what);
+    void work(layout::Answer answer);
     // Where the cup, or the dice on the board, are now.
     [[nodiscard]] QRegion movingArea(Moving what) const;
 
@@ -148,14 +144,13 @@ class MainWindow : public QMainWindow, private Host {
     BoardWidgets widgets_;
     BoardFocus* focus_ = nullptr;
     bool acting_ = false;
-    std::unique_ptr<Announcer> announcer_; // made for the first message
+    std::unique_ptr<Announcer> announcer_;
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
     bool leaving_ = false;
     // Each menu command with the action the menus made for it, for the keys that choose it.
     std::vector<std::pair<const layout::MenuEntry*, QAction*>> commands_;
-    QPointer<QWidget> beforeMenus_; // where the focus was when F10 opened the menus
 };
 
 } // namespace quintor

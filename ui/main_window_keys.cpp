@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/access/announcer.h"
+#include "ui/access/bridge.h"
 #include "ui/access/spoken.h"
 #include "ui/bevel_button.h"
 #include "ui/bevel_panel.h"
 #include "ui/board_area.h"
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
-#include "ui/click_target.h"
 #include "ui/main_window.h"
 #include "ui/option_button.h"
 #include "ui/qt_text.h"
 #include "ui/text_box.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace quintor {
@@ -28,13 +27,15 @@ void MainWindow::setupKeyboard()
     setTabOrder(widgets_.nameBox, widgets_.onePlayer);
     setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     focus_ = new BoardFocus(widgets_, this);
+    announcer_ = std::make_unique<Announcer>(*boardArea_);
+    speech_.setSingleShot(true);
+    connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
     menuBar()->installEventFilter(this);
     // Enter in the name box is the panel's Okay, as in a dialog.
-    connect(widgets_.nameBox, &QLineEdit::returnPressed, widgets_.button[PanelId::PlayOptions],
-            &QAbstractButton::click);
+    BevelButton* okay = widgets_.button[PanelId::PlayOptions];
+    connect(widgets_.nameBox, &QLineEdit::returnPressed, okay, &QAbstractButton::click);
     // Play Options opened again gives the focus to Okay, past the name box: Okay tells the
     // name the box holds, kept as it is typed.
-    BevelButton* okay = widgets_.button[PanelId::PlayOptions];
     const auto describeName = [okay, box = widgets_.nameBox] {
         okay->setAccessibleDescription(spoken::nameInTheBox(box->accessibleName(), box->text()));
     };
@@ -46,19 +47,15 @@ void MainWindow::setupKeyboard()
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, [this, works = key.works] {
             setKeyboardUsed(true);
-            std::visit([this](const auto& what) { work(what); }, works);
+            std::visit([this](auto what) { work(what); }, works);
         });
     }
 }
 
-void MainWindow::work(layout::Cup)
+// The cup and the dice, clicked as the mouse clicks them.
+template <class Bound> void MainWindow::work(Bound control)
 {
-    widgets_.cup->click();
-}
-
-void MainWindow::work(layout::DieNumber die)
-{
-    widgets_.die(die.number)->click();
+    widgets_.slot(control)->click();
 }
 
 void MainWindow::work(const layout::MenuEntry* command)
@@ -70,43 +67,31 @@ void MainWindow::work(const layout::MenuEntry* command)
     }
 }
 
-void MainWindow::work(layout::MenuBar)
+void MainWindow::work(layout::Answer answer)
 {
-    QMenuBar& bar = *menuBar();
-    beforeMenus_ = focusWidget();
-    bar.setFocus(Qt::ShortcutFocusReason);
-    bar.setActiveAction(bar.actions().constFirst());
-}
-
-void MainWindow::work(layout::InfoPanelOkay)
-{
-    // The topmost of the two, should both be up.
-    for (const PanelId id : {PanelId::HowToPlay, PanelId::About}) {
-        if (game_.board().panel[id].visible) {
-            widgets_.button[id]->click();
-            return;
-        }
-    }
-    if (game_.board().blocker) {
-        speak(spoken::escapeRefused(), false);
-    }
-}
-
-void MainWindow::work(layout::Say what)
-{
-    switch (what) {
-    case layout::Say::Dice:
-        speak(spoken::told(game_.dice()), false);
-        return;
-    case layout::Say::OpenRows:
-        speak(spoken::told(game_.openRows()), false);
-        return;
-    case layout::Say::Total:
-        speak(spoken::told(game_.standing()), false);
-        return;
-    case layout::Say::Keys:
+    switch (answer) {
+    case layout::Answer::Dice:
+        return speak(spoken::told(game_.dice()), false);
+    case layout::Answer::OpenRows:
+        return speak(spoken::told(game_.openRows()), false);
+    case layout::Answer::Total:
+        return speak(spoken::told(game_.standing()), false);
+    case layout::Answer::Keys:
         // On screen too, in a box a screen reader reads as it opens.
-        hooks_.message(spoken::keyList());
+        return hooks_.message(spoken::keyList());
+    case layout::Answer::Menus:
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        return menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    case layout::Answer::InfoPanelOkay:
+        // The topmost of the two, should both be up.
+        for (const PanelId id : {PanelId::HowToPlay, PanelId::About}) {
+            if (game_.board().panel[id].visible) {
+                return widgets_.button[id]->click();
+            }
+        }
+        if (game_.board().blocker) {
+            speak(spoken::escapeRefused(), false);
+        }
         return;
     }
 }
@@ -117,8 +102,7 @@ void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
     const PerPanel<Panel> panelsBefore = game_.board().panel;
     // A control hidden meanwhile keeps the focus until the action is over: then it goes
     // where the player can go on from, in one step a screen reader reads once.
-    const bool outer = !acting_;
-    acting_ = true;
+    const bool outer = !std::exchange(acting_, true);
     const std::optional<Outcome> did = run();
     sync();
     if (!outer) {
@@ -136,14 +120,9 @@ void MainWindow::speak(const QString& text, bool focusMoved)
     if (text.isEmpty()) {
         return;
     }
-    if (announcer_ == nullptr) {
-        announcer_ = std::make_unique<Announcer>(*boardArea_);
-        speech_.setSingleShot(true);
-        connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
-    }
     speech_.stop();
+    waiting_ = text;
     if (focusMoved) {
-        waiting_ = text;
         speech_.start(hooks_.afterFocusMove);
     } else {
         announcer_->say(text);
@@ -153,36 +132,25 @@ void MainWindow::speak(const QString& text, bool focusMoved)
 void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore)
 {
     QWidget* now = focusWidget();
-    const Board& board = game_.board();
-    // Closing one of two panels takes the cover away, and the other stays up.
-    if (std::ranges::any_of(board.panel, &Panel::visible)) {
-        // A panel is up: the keyboard player is taken to its button, the one just opened
-        // first; the menus, whichever had the focus, are left behind.  A mouse player's
-        // buttons stay as they were, dotted focus rectangle and all.
-        const bool inPanel = std::ranges::any_of(widgets_.panel, [now](const BevelPanel* panel) {
-            return now != nullptr && panel->isVisible() && panel->isAncestorOf(now);
-        });
-        const bool opened = std::ranges::any_of(allPanels, [&](PanelId id) {
-            return board.panel[id].visible && !panelsBefore[id].visible;
-        });
-        if (!testAttribute(Qt::WA_KeyboardFocusChange) || (inPanel && !opened)) {
-            return;
-        }
-        BevelButton* to = nullptr;
-        for (const PanelId id : allPanels) {
-            if (board.panel[id].visible && (to == nullptr || !panelsBefore[id].visible)) {
-                to = widgets_.button[id];
-            }
-        }
-        if (to != nullptr) {
-            moveFocus(to);
+    const PerPanel<Panel>& panels = game_.board().panel;
+    const auto up = std::ranges::find_if(allPanels, [&](PanelId id) { return panels[id].visible; });
+    if (up == allPanels.end()) {
+        if (now == nullptr || !now->isVisible() || !focus_->holds(now)) {
+            moveFocus(focus_->settled(before));
         }
         return;
     }
-    if (now != nullptr && now->isVisible() && focus_->holds(now)) {
-        return;
+    // A panel is up (when one of two closes, the cover goes and the other stays): the
+    // keyboard player is taken to its button, the one just opened first; the menus, whichever
+    // had the focus, are left behind.  A mouse player's buttons stay as they were, dotted focus
+    // rectangle and all.
+    const auto opened = std::ranges::find_if(
+        allPanels, [&](PanelId id) { return panels[id].visible && !panelsBefore[id].visible; });
+    const bool inPanel = now != nullptr && now->isVisible() &&
+                         qobject_cast<const BevelPanel*>(now->parentWidget()) != nullptr;
+    if (testAttribute(Qt::WA_KeyboardFocusChange) && (!inPanel || opened != allPanels.end())) {
+        moveFocus(widgets_.button[opened != allPanels.end() ? *opened : *up]);
     }
-    moveFocus(focus_->settled(before));
 }
 
 void MainWindow::moveFocus(QWidget* to)
@@ -202,11 +170,6 @@ bool MainWindow::focusNextPrevChild(bool next)
     if (acting_) {
         return true; // settled once the action is over
     }
-    if (ClickTarget* to = focus_->nextGroup(focusWidget(), next)) {
-        setKeyboardUsed(true);
-        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
     QWidget* before = focusWidget();
     const bool moved = QMainWindow::focusNextPrevChild(next);
     // Tab over a panel with one button comes back to it, and a focus that stays where it is
@@ -224,15 +187,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         setKeyboardUsed(false);
     }
-    // The last Escape out of the menus goes back to where F10 came from, which a screen
-    // reader then reads; the bar itself has nothing to say.
+    // The last Escape out of the menus goes back to where F10 came from, the control the
+    // board was left on, which a screen reader then reads; the bar itself has nothing to say.
     if (watched == menuBar() && event->type() == QEvent::KeyPress &&
         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (menuBar()->hasFocus() && menuBar()->activeAction() == nullptr) {
-                    settleFocus(beforeMenus_, game_.board().panel);
+                    settleFocus(nullptr, game_.board().panel);
                 }
             },
             Qt::QueuedConnection);

@@ -11,6 +11,10 @@ namespace quintor::spoken {
 
 namespace {
 
+template <class... Texts> struct Overloaded : Texts... {
+    using Texts::operator()...;
+};
+
 [[nodiscard]] QString label(Row row)
 {
     return qtText(rowInfo[row].label);
@@ -30,84 +34,67 @@ namespace {
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
 }
 
-[[nodiscard]] QString text(const Refused& refused)
+// "What: value", or what an empty value stands for.
+[[nodiscard]] QString shows(const QString& what, const QString& value, const char* none = "")
 {
-    switch (refused.why) {
-    case Refusal::Covered:
-        return QStringLiteral("Close the panel first.");
-    case Refusal::MustScoreNow: // the message box says these
-    case Refusal::NoDiceInCup:
-        return {};
-    case Refusal::DieInCup:
-        return QStringLiteral("Die %1 is already in the cup.").arg(refused.die);
-    case Refusal::RowUsed:
-        return label(refused.row) + QStringLiteral(" is already scored.");
-    case Refusal::NotRolled:
-        return QStringLiteral("Roll the dice first.");
-    }
-    return {};
-}
-
-[[nodiscard]] QString text(const Rolled& rolled)
-{
-    QString said = QStringLiteral("Roll %1 of %2: ").arg(rolled.roll).arg(lastRoll) +
-                   listed(rolled.faces) + QLatin1Char('.');
-    if (rolled.last) {
-        said += QStringLiteral(" Score now.");
-    }
-    return said;
-}
-
-[[nodiscard]] QString text(const DieToCup& moved)
-{
-    return QStringLiteral("Die %1 in the cup. On the board: %2.")
-        .arg(moved.die)
-        .arg(moved.onBoard.empty() ? QStringLiteral("none") : listed(moved.onBoard));
-}
-
-[[nodiscard]] QString text(const DiceBack& back)
-{
-    if (back.faces.empty()) {
-        return QStringLiteral("No dice thrown yet.");
-    }
-    return QStringLiteral("All dice on the board: ") + listed(back.faces) + QLatin1Char('.');
-}
-
-[[nodiscard]] QString text(const Scored& scored)
-{
-    return label(scored.row) +
-           QStringLiteral(": %1. Total %2. ").arg(scored.points).arg(scored.total) +
-           counted(scored.rowsOpen, "row open.", "rows open.");
-}
-
-// The table itself is read with the panel, which takes the focus.
-[[nodiscard]] QString text(const GameOver& over)
-{
-    return QStringLiteral("Game over. Final score %1, ").arg(over.total) +
-           (over.place ? QStringLiteral("place %1.").arg(*over.place)
-                       : QStringLiteral("no place."));
-}
-
-[[nodiscard]] QString text(const TakenBack& back)
-{
-    return label(back.row) + QStringLiteral(" taken back. Total %1.").arg(back.total);
-}
-
-[[nodiscard]] QString text(NothingToTakeBack)
-{
-    return QStringLiteral("Nothing to take back.");
-}
-
-[[nodiscard]] QString text(NewGameStarted)
-{
-    return QStringLiteral("New game.");
+    return what + QStringLiteral(": ") + (value.isEmpty() ? QString::fromUtf8(none) : value);
 }
 
 } // namespace
 
 QString told(const Outcome& outcome)
 {
-    return std::visit([](const auto& what) { return text(what); }, outcome);
+    return std::visit(
+        Overloaded{
+            [](const Refused& refused) -> QString {
+                switch (refused.why) {
+                case Refusal::Covered:
+                    return QStringLiteral("Close the panel first.");
+                case Refusal::MustScoreNow: // the message box says these
+                case Refusal::NoDiceInCup:
+                    return {};
+                case Refusal::DieInCup:
+                    return QStringLiteral("Die %1 is already in the cup.").arg(refused.die);
+                case Refusal::RowUsed:
+                    return label(refused.row) + QStringLiteral(" is already scored.");
+                case Refusal::NotRolled:
+                    return QStringLiteral("Roll the dice first.");
+                }
+                return {};
+            },
+            [](const Rolled& rolled) {
+                return QStringLiteral("Roll %1 of %2: ").arg(rolled.roll).arg(lastRoll) +
+                       listed(rolled.faces) + QLatin1Char('.') +
+                       (rolled.last ? QStringLiteral(" Score now.") : QString());
+            },
+            [](const DieToCup& moved) {
+                return QStringLiteral("Die %1 in the cup. ").arg(moved.die) +
+                       shows(QStringLiteral("On the board"), listed(moved.onBoard), "none") +
+                       QLatin1Char('.');
+            },
+            [](const DiceBack& back) {
+                return back.faces.empty() ? QStringLiteral("No dice thrown yet.")
+                                          : QStringLiteral("All dice on the board: ") +
+                                                listed(back.faces) + QLatin1Char('.');
+            },
+            [](const Scored& scored) {
+                return label(scored.row) +
+                       QStringLiteral(": %1. Total %2. ").arg(scored.points).arg(scored.total) +
+                       counted(scored.rowsOpen, "row open.", "rows open.");
+            },
+            // The table itself is read with the panel, which takes the focus.
+            [](const GameOver& over) {
+                return QStringLiteral("Game over. Final score %1, ").arg(over.total) +
+                       (over.place ? QStringLiteral("place %1.").arg(*over.place)
+                                   : QStringLiteral("no place."));
+            },
+            [](const TakenBack& back) {
+                return label(back.row) + QStringLiteral(" taken back. Total %1.").arg(back.total);
+            },
+            [](NothingToTakeBack) { return QStringLiteral("Nothing to take back."); },
+            [](NewGameStarted) { return QStringLiteral("New game."); },
+        },
+        outcome);
 }
 
 QString told(const DiceNow& dice)
@@ -118,11 +105,8 @@ QString told(const DiceNow& dice)
     if (dice.onBoard.empty()) {
         return QStringLiteral("All dice in the cup.");
     }
-    QString said = QStringLiteral("On the board: ") + listed(dice.onBoard) + QLatin1Char('.');
-    if (dice.inCup > 0) {
-        said += QStringLiteral(" %1 in the cup.").arg(dice.inCup);
-    }
-    return said;
+    return QStringLiteral("On the board: ") + listed(dice.onBoard) + QLatin1Char('.') +
+           (dice.inCup > 0 ? QStringLiteral(" %1 in the cup.").arg(dice.inCup) : QString());
 }
 
 QString told(const std::vector<OpenRow>& open)
@@ -140,25 +124,21 @@ QString told(const std::vector<OpenRow>& open)
 
 QString told(const Standing& standing)
 {
-    const QString total = QStringLiteral("Total %1. ").arg(standing.total);
-    if (standing.over) {
-        return total + QStringLiteral("Game over.");
-    }
-    return total + (standing.rollsLeft == 0
-                        ? QStringLiteral("No rolls left.")
-                        : counted(standing.rollsLeft, "roll left.", "rolls left."));
+    return QStringLiteral("Total %1. ").arg(standing.total) +
+           (standing.over             ? QStringLiteral("Game over.")
+            : standing.rollsLeft == 0 ? QStringLiteral("No rolls left.")
+                                      : counted(standing.rollsLeft, "roll left.", "rolls left."));
 }
 
 QString keyList()
 {
-    QStringList keys;
+    QStringList keys{qtText(layout::keysOnTheBoard)};
     for (const layout::Key& key : layout::keys) {
         if (!key.listed.empty()) {
-            keys << qtText(key.listed);
+            keys << qtText(key.listed) + QLatin1Char('.');
         }
     }
-    return qtText(layout::keysOnTheBoard) + QLatin1Char('\n') + keys.join(QStringLiteral(".\n")) +
-           QLatin1Char('.');
+    return keys.join(QLatin1Char('\n'));
 }
 
 QString escapeRefused()
@@ -171,25 +151,56 @@ QString onlyControl(const QString& name)
     return name + QStringLiteral(". Nothing else here.");
 }
 
+QString startName(const layout::Control& control)
+{
+    return qtText(control.spoken.empty() ? control.text : control.spoken);
+}
+
+QString dieName(std::size_t k, const DieImage& die)
+{
+    return shows(QStringLiteral("Die %1").arg(k), !die.visible ? QStringLiteral("in the cup")
+                                                  : !die.picture
+                                                      ? QStringLiteral("not thrown yet")
+                                                      : QString::number(*die.picture + 1));
+}
+
+QString scoreBoxName(Row row, const std::string& caption)
+{
+    return shows(label(row), QString::fromStdString(caption), "open");
+}
+
+QString totalName(const std::string& caption)
+{
+    return shows(QStringLiteral("Total Score"), QString::fromStdString(caption));
+}
+
+QString placeName(std::size_t i, const std::string& name, const std::string& score)
+{
+    const QString place = QStringLiteral("Place %1").arg(i + 1);
+    // A place nobody has taken yet shows no name and 0.
+    if (name.empty() && (score.empty() || score == "0")) {
+        return shows(place, QStringLiteral("empty"));
+    }
+    return shows(place, QString::fromStdString(name), "no name") + QStringLiteral(", ") +
+           QString::fromStdString(score);
+}
+
 QString cupDescription(const Standing& standing)
 {
-    if (standing.rollsLeft == 0) {
-        return QStringLiteral("Score now");
-    }
-    return QStringLiteral("Roll %1 of %2").arg(lastRoll + 1 - standing.rollsLeft).arg(lastRoll);
+    return standing.rollsLeft == 0 ? QStringLiteral("Score now")
+                                   : QStringLiteral("Roll %1 of %2")
+                                         .arg(lastRoll + 1 - standing.rollsLeft)
+                                         .arg(lastRoll);
 }
 
 QString nameInTheBox(const QString& box, const QString& name)
 {
-    return box + QStringLiteral(": ") + (name.isEmpty() ? QStringLiteral("empty") : name);
+    return shows(box, name, "empty");
 }
 
 QString scoreBoxDescription(std::optional<int> wouldScore)
 {
-    if (!wouldScore) {
-        return {};
-    }
-    return QStringLiteral("Scores %1 now").arg(*wouldScore);
+    return wouldScore ? QStringLiteral("Scores %1 now").arg(*wouldScore) : QString();
 }
 
 } // namespace quintor::spoken

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/board.h"
 #include "game/outcome.h"
+#include "game/rows.h"
+#include "ui/layout.h"
 
 #include <QString>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
-// What a screen reader is told after each action of the player, and what the board's
-// controls say of themselves beyond their names: one message an action, the part that matters
-// first, as short as it can be.  Each text is made from what the game reported alone.
+// What a screen reader hears: what each control shows and says of itself, and what the player
+// is told after each action: one message an action, the part that matters first, as short as
+// it can be.  Each text is made from what the game reported alone.
 namespace quintor::spoken {
 
 // Empty when there is nothing to tell: a refusal a message box tells, a click the cover took.
@@ -19,12 +24,21 @@ namespace quintor::spoken {
 [[nodiscard]] QString told(const DiceNow& dice);
 [[nodiscard]] QString told(const std::vector<OpenRow>& open);
 [[nodiscard]] QString told(const Standing& standing);
-// One key a line.
 [[nodiscard]] QString keyList();
 // Escape over a panel it does not close.
 [[nodiscard]] QString escapeRefused();
 // Tab where the focused control is the only one to go to.
 [[nodiscard]] QString onlyControl(const QString& name);
+
+// The names.  The value is part of the name, since not every desktop passes a label's value
+// on.  A control starts with the name of its layout entry; the game's controls are renamed as
+// the board changes.
+[[nodiscard]] QString startName(const layout::Control& control);
+[[nodiscard]] QString dieName(std::size_t k, const DieImage& die);
+[[nodiscard]] QString scoreBoxName(Row row, const std::string& caption);
+[[nodiscard]] QString totalName(const std::string& caption);
+// A place of the table is read once, with its score; the score's own text is left unnamed.
+[[nodiscard]] QString placeName(std::size_t i, const std::string& name, const std::string& score);
 
 // The cup's description: the roll it gives next.
 [[nodiscard]] QString cupDescription(const Standing& standing);
