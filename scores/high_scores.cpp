@@ -55,8 +55,8 @@ bool isOwn(const struct stat& status)
            (status.st_uid == ::geteuid() || status.st_uid == 0);
 }
 
-// The player's own file, as any reader of a directory can flock it.  None while another copy
-// holds it all along; -1 where none can be had, and then nothing is written.
+// A file of the player's own, not the directory, which any of its readers can flock.  None
+// while another copy holds it all along; -1 where none can be had, and nothing is written.
 std::optional<Descriptor> lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
     Descriptor file(::openat(dir.fd(), lockFile,
