@@ -26,25 +26,15 @@ for tool in Xvfb "$manager" xwininfo xprop xdotool; do
     fi
 done
 
-work=$(mktemp -d)
-pids=()
-xvfb_pid=
-cleanup()
-{
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/runtime" "$work/game" "$work/home"
-export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+xvfb_work
+mkdir "$work/game" "$work/home"
 unset PULSE_SERVER
 
 width=$xvfb_width height=$xvfb_height
 start_xvfb skip
 # A home of its own, where fluxbox writes its first configuration.
 HOME=$work/home "$manager" >"$work/$manager.log" 2>&1 &
-pids+=($!)
+ended_at_exit+=($!)
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
@@ -53,7 +43,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
     { echo "desktop.sh: $manager did not start" >&2; cat "$work/$manager.log" >&2; exit 1; }
 
 (cd "$work/game" && exec "$quintor") >"$work/quintor.log" 2>&1 &
-pids+=($!)
+ended_at_exit+=($!)
 # Where the frame is, every few milliseconds from the moment the window is first mapped.
 id=
 for _ in $(seq 400); do

@@ -14,20 +14,9 @@ for program in "$game" "$floor" "$quintor"; do
     [ -x "$program" ] || { echo "startup.sh: $program is not built" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-idle_pid=
-cleanup()
-{
-    [ -z "$idle_pid" ] || kill "$idle_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_work
 # The game reads and writes its high-score files in the working directory.
 cd "$work"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 ratio_goal=1.10
 rss_goal_kib=5120
@@ -85,6 +74,7 @@ idle_cost()
 {
     "$quintor" >"$work/quintor.log" 2>&1 &
     idle_pid=$!
+    ended_at_exit=("$idle_pid")
     if command -v xwininfo >/dev/null; then
         for _ in $(seq 200); do
             window_is_up && break
@@ -105,7 +95,7 @@ idle_cost()
     ticks=$(getconf CLK_TCK)
     kill "$idle_pid"
     wait "$idle_pid" 2>/dev/null || true
-    idle_pid=
+    ended_at_exit=()
     printf '%s\n%s\n' "$before" "$after" | tr '\n' ' ' | awk -v hz="$ticks" -v t="$threads" '{
         cpu = ($4 - $1) * 1000 / hz; vol = $5 - $2; inv = $6 - $3
         printf "xvfb      idle game over 5 s: cpu %.0f ms, voluntary ctxt switches %d, involuntary %d (%d threads) (goal 0 switches) %s\n",

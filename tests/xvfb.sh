@@ -40,8 +40,10 @@ xvfb_work()
 }
 xvfb_work_end()
 {
+    # Reaped quietly, or bash reports each as killed.
     for pid in ${ended_at_exit[@]+"${ended_at_exit[@]}"}; do
         kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     # Ended gently, the server takes its socket and lock file with it.
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
