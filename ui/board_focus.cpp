@@ -10,12 +10,11 @@
 namespace quintor {
 
 BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
-    : QObject(parent),
-      cup_(widgets.cup), groups_{{
-                             {{widgets.cup}},
-                             {{widgets.die.begin(), widgets.die.end()}, nullptr, true},
-                             {{widgets.scoreBox.begin(), widgets.scoreBox.end()}},
-                         }}
+    : QObject(parent), groups_{{
+                           {{widgets.cup}},
+                           {{widgets.die.begin(), widgets.die.end()}, nullptr, true},
+                           {{widgets.scoreBox.begin(), widgets.scoreBox.end()}},
+                       }}
 {
     QWidget* previous = nullptr;
     for (Group& group : groups_) {
@@ -34,8 +33,6 @@ BoardFocus::BoardFocus(const BoardWidgets& widgets, QObject* parent)
 void BoardFocus::setBoardFree(bool free)
 {
     free_ = free;
-    // Each group is one stop of Tab, as a button group of Qt's own is: only the member it is
-    // entered at takes Tab, and the arrows reach the others.
     for (const Group& group : groups_) {
         const ClickTarget* stop = group.left->isHidden() ? shown(group, 0, 1) : group.left;
         for (ClickTarget* member : group.members) {
@@ -44,11 +41,11 @@ void BoardFocus::setBoardFree(bool free)
     }
 }
 
-std::optional<BoardFocus::Place> BoardFocus::find(const QWidget* widget) const
+std::optional<BoardFocus::Place> BoardFocus::find(const QObject* control) const
 {
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const std::vector<ClickTarget*>& members = groups_[g].members;
-        if (const auto at = std::ranges::find(members, widget); at != members.end()) {
+        if (const auto at = std::ranges::find(members, control); at != members.end()) {
             return Place{g, static_cast<std::size_t>(at - members.begin())};
         }
     }
@@ -70,40 +67,26 @@ ClickTarget* BoardFocus::settled(const QWidget* before) const
 {
     if (const auto at = find(before); at && before->isHidden()) {
         const Group& group = groups_[at->group];
-        if (ClickTarget* next = shown(group, at->member + 1, 1)) {
-            return next;
-        }
-        if (ClickTarget* next = shown(group, at->member - 1, -1)) {
+        ClickTarget* next = shown(group, at->member + 1, 1);
+        if (next != nullptr || (next = shown(group, at->member - 1, -1)) != nullptr) {
             return next;
         }
     }
-    return last_ != nullptr && !last_->isHidden() ? last_ : cup_;
+    return last_ != nullptr && !last_->isHidden() ? last_ : groups_[0].members[0];
 }
 
 bool BoardFocus::move(Place at, int key) const
 {
     const Group& group = groups_[at.group];
     // Up and Down walk the dice too: a screen reader's player walks a row with either pair.
-    const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+    const bool across = group.across && (key == Qt::Key_Left || key == Qt::Key_Right);
     ClickTarget* to = nullptr;
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (!group.across) {
-            return false;
-        }
-        [[fallthrough]];
-    case Qt::Key_Up:
-    case Qt::Key_Down:
+    if (across || key == Qt::Key_Up || key == Qt::Key_Down) {
+        const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
         to = back ? shown(group, at.member - 1, -1) : shown(group, at.member + 1, 1);
-        break;
-    case Qt::Key_Home:
-        to = shown(group, 0, 1);
-        break;
-    case Qt::Key_End:
-        to = shown(group, group.members.size() - 1, -1);
-        break;
-    default:
+    } else if (key == Qt::Key_Home || key == Qt::Key_End) {
+        to = key == Qt::Key_Home ? shown(group, 0, 1) : shown(group, group.members.size() - 1, -1);
+    } else {
         return false;
     }
     // At either end the key is taken all the same, so that it moves nothing else.
@@ -116,12 +99,10 @@ bool BoardFocus::move(Place at, int key) const
 
 bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    // Not a static cast: the filter also sees the events of a control still being made or
-    // already half gone, which is no ClickTarget at that moment.
-    auto* widget = qobject_cast<ClickTarget*>(watched);
-    const auto at = find(widget);
+    const auto at = find(watched);
     if (at && event->type() == QEvent::FocusIn) {
-        last_ = groups_[at->group].left = widget;
+        Group& group = groups_[at->group];
+        last_ = group.left = group.members[at->member];
         setBoardFree(free_);
     } else if (at && event->type() == QEvent::KeyPress && free_) {
         const auto& key = static_cast<const QKeyEvent&>(*event);

@@ -22,13 +22,12 @@ class BoardFocus : public QObject {
   public:
     explicit BoardFocus(const BoardWidgets& widgets, QObject* parent);
 
-    // The cup, the dice and the score boxes take the focus only while the board is free, each
-    // group by Tab at one member.
+    // Only while the board is free do its controls take the focus, as a button group of Qt's
+    // own does: by Tab only at the member it is entered at, by the arrows at the others.
     void setBoardFree(bool free);
-    [[nodiscard]] bool holds(const QWidget* widget) const { return find(widget).has_value(); }
-    // Where the focus goes once an action leaves it nowhere: on the next die to the right of
-    // a die that went into the cup (then to the left), else on the control the board was
-    // left on, else on the cup.
+    [[nodiscard]] bool holds(const QObject* control) const { return find(control).has_value(); }
+    // Where the focus goes once an action leaves it nowhere: from a die gone into the cup to
+    // the next die to its right (else left), else to where the board was left, else the cup.
     [[nodiscard]] ClickTarget* settled(const QWidget* before) const;
 
   protected:
@@ -41,15 +40,13 @@ class BoardFocus : public QObject {
         bool across = false;               // laid left to right: Left and Right move as well
     };
     struct Place {
-        std::size_t group;
-        std::size_t member;
+        std::size_t group, member;
     };
-    [[nodiscard]] std::optional<Place> find(const QWidget* widget) const;
+    [[nodiscard]] std::optional<Place> find(const QObject* control) const;
     // The first member of `group` on the board from `from` on, going by `step` (+1, -1).
     [[nodiscard]] static ClickTarget* shown(const Group& group, std::size_t from, std::size_t step);
     [[nodiscard]] bool move(Place at, int key) const;
 
-    ClickTarget* cup_;
     std::array<Group, 3> groups_; // in the order Tab goes: the cup, the dice, the scorecard
     bool free_ = false;
     ClickTarget* last_ = nullptr; // the board's control that last had the focus

@@ -8,15 +8,12 @@
 #include <string_view>
 #include <variant>
 
-// The keyboard's side of the board, beside the layout table: every key of the game with what
-// it works.  The keys are the window's own, not the menus', so the menus look as they always
-// did.
+// Every key of the game with what it works.  The keys are the window's own, not the menus',
+// so the menus look as they always did.
 namespace quintor::layout {
 
-// A key works the cup or a die as a click does, a menu item as choosing it does, or is
-// answered by the window: it only speaks (the dice, the open rows, the total), shows the list
-// of keys, opens the menu bar, or is the Okay of the panel that is up of About and How to
-// Play, the panels that only inform.
+// A key works the cup or a die as a click does, a menu item as choosing it does, or gets an
+// answer of the window's own: InfoPanelOkay is the Okay of About or How to Play, if one is up.
 enum class Answer { Dice, OpenRows, Total, Keys, Menus, InfoPanelOkay };
 using Works = std::variant<Cup, DieNumber, const MenuEntry*, Answer>;
 
@@ -49,9 +46,5 @@ inline constexpr std::array keys{
     Key{"Escape", Answer::InfoPanelOkay, "Escape: close About or How to Play"},
     Key{"Ctrl+Q", &quitCommand, "Control Q: quit"},
 };
-
-// Read before the list of keys: what every control of the board answers to.
-inline constexpr std::string_view keysOnTheBoard =
-    "Tab: cup, dice, scorecard. Arrows: move. Space or Enter: press.";
 
 } // namespace quintor::layout

@@ -67,6 +67,9 @@ void MainWindow::setupBoard()
     widgets_ = buildBoard(*boardArea_);
     // One player is all the game has, so the name typed is the name kept from the start.
     widgets_.onePlayer->setChecked(true);
+    // Inside Play Options the Tab key goes from the name box to the option to Okay.
+    setTabOrder(widgets_.nameBox, widgets_.onePlayer);
+    setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     // Neither resizing nor maximising would show more of the board.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Fixing the size before the window exists hands it to the window system in one go.

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,7 +26,6 @@ class QAction;
 
 namespace quintor {
 
-class Announcer;
 class BoardArea;
 class BoardFocus;
 
@@ -144,13 +144,13 @@ class MainWindow : public QMainWindow, private Host {
     BoardWidgets widgets_;
     BoardFocus* focus_ = nullptr;
     bool acting_ = false;
-    std::unique_ptr<Announcer> announcer_;
+    QWidget* voice_ = nullptr; // what the game speaks from
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
     bool leaving_ = false;
     // Each menu command with the action the menus made for it, for the keys that choose it.
-    std::vector<std::pair<const layout::MenuEntry*, QAction*>> commands_;
+    std::map<const layout::MenuEntry*, QAction*> commands_;
 };
 
 } // namespace quintor

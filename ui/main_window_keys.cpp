@@ -7,7 +7,6 @@
 #include "ui/board_focus.h"
 #include "ui/board_image.h"
 #include "ui/main_window.h"
-#include "ui/option_button.h"
 #include "ui/qt_text.h"
 #include "ui/text_box.h"
 
@@ -16,20 +15,15 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
-#include <utility>
-#include <variant>
 
 namespace quintor {
 
 void MainWindow::setupKeyboard()
 {
-    // Inside Play Options the Tab key goes from the name box to the option to Okay.
-    setTabOrder(widgets_.nameBox, widgets_.onePlayer);
-    setTabOrder(widgets_.onePlayer, widgets_.button[PanelId::PlayOptions]);
     focus_ = new BoardFocus(widgets_, this);
-    announcer_ = std::make_unique<Announcer>(*boardArea_);
+    voice_ = voice(*boardArea_);
     speech_.setSingleShot(true);
-    connect(&speech_, &QTimer::timeout, this, [this] { announcer_->say(waiting_); });
+    connect(&speech_, &QTimer::timeout, this, [this] { announce(*voice_, waiting_); });
     menuBar()->installEventFilter(this);
     // Enter in the name box is the panel's Okay, as in a dialog.
     BevelButton* okay = widgets_.button[PanelId::PlayOptions];
@@ -42,13 +36,13 @@ void MainWindow::setupKeyboard()
     describeName();
     connect(widgets_.nameBox, &QLineEdit::textChanged, okay, describeName);
     for (const layout::Key& key : layout::keys) {
-        auto* shortcut = new QShortcut(QKeySequence(qtText(key.sequence)), this);
+        auto* shortcut =
+            new QShortcut(QKeySequence(qtText(key.sequence)), this, [this, works = key.works] {
+                setKeyboardUsed(true);
+                std::visit([this](auto what) { work(what); }, works);
+            });
         // A key held down does what it does once, as a button held down clicks once.
         shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, [this, works = key.works] {
-            setKeyboardUsed(true);
-            std::visit([this](auto what) { work(what); }, works);
-        });
     }
 }
 
@@ -60,11 +54,7 @@ template <class Bound> void MainWindow::work(Bound control)
 
 void MainWindow::work(const layout::MenuEntry* command)
 {
-    const auto made =
-        std::ranges::find(commands_, command, &decltype(commands_)::value_type::first);
-    if (made != commands_.end()) {
-        made->second->trigger();
-    }
+    commands_.at(command)->trigger();
 }
 
 void MainWindow::work(layout::Answer answer)
@@ -92,7 +82,6 @@ void MainWindow::work(layout::Answer answer)
         if (game_.board().blocker) {
             speak(spoken::escapeRefused(), false);
         }
-        return;
     }
 }
 
@@ -118,14 +107,14 @@ void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
 void MainWindow::speak(const QString& text, bool focusMoved)
 {
     if (text.isEmpty()) {
-        return;
+        return; // nothing to tell, and a message still waiting is kept
     }
     speech_.stop();
     waiting_ = text;
     if (focusMoved) {
         speech_.start(hooks_.afterFocusMove);
     } else {
-        announcer_->say(text);
+        announce(*voice_, text);
     }
 }
 
@@ -140,10 +129,9 @@ void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panel
         }
         return;
     }
-    // A panel is up (when one of two closes, the cover goes and the other stays): the
-    // keyboard player is taken to its button, the one just opened first; the menus, whichever
-    // had the focus, are left behind.  A mouse player's buttons stay as they were, dotted focus
-    // rectangle and all.
+    // A panel is up (when one of two closes, the other stays): the keyboard player is taken to
+    // its button, the one just opened first, even from the menus.  A mouse player's buttons
+    // stay as they were.
     const auto opened = std::ranges::find_if(
         allPanels, [&](PanelId id) { return panels[id].visible && !panelsBefore[id].visible; });
     const bool inPanel = now != nullptr && now->isVisible() &&
@@ -157,12 +145,9 @@ void MainWindow::moveFocus(QWidget* to)
 {
     // The bar takes the focus back as it closes after the command it chose: the move waits
     // until it has.
-    if (focusWidget() == menuBar()) {
-        QMetaObject::invokeMethod(
-            to, [to] { to->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-    } else {
-        to->setFocus(Qt::OtherFocusReason);
-    }
+    QMetaObject::invokeMethod(
+        to, [to] { to->setFocus(Qt::OtherFocusReason); },
+        focusWidget() == menuBar() ? Qt::QueuedConnection : Qt::DirectConnection);
 }
 
 bool MainWindow::focusNextPrevChild(bool next)
@@ -172,9 +157,8 @@ bool MainWindow::focusNextPrevChild(bool next)
     }
     QWidget* before = focusWidget();
     const bool moved = QMainWindow::focusNextPrevChild(next);
-    // Tab over a panel with one button comes back to it, and a focus that stays where it is
-    // is not read again: the player is told where it is and that Tab has nowhere else to go.
-    // Told once: unanswered, the key would go on to each parent, and each would ask again.
+    // Tab over a panel with one button comes back to it, which is not read again: the player
+    // is told so, once, for unanswered the key would go on to each parent to ask again.
     if (before != nullptr && focusWidget() == before) {
         speak(spoken::onlyControl(before->accessibleName()), false);
         return true;
@@ -191,26 +175,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // board was left on, which a screen reader then reads; the bar itself has nothing to say.
     if (watched == menuBar() && event->type() == QEvent::KeyPress &&
         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (menuBar()->hasFocus() && menuBar()->activeAction() == nullptr) {
-                    settleFocus(nullptr, game_.board().panel);
-                }
-            },
-            Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [this] {
+            if (menuBar()->hasFocus() && menuBar()->activeAction() == nullptr) {
+                settleFocus(nullptr, game_.board().panel);
+            }
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::setKeyboardUsed(bool used)
 {
-    if (testAttribute(Qt::WA_KeyboardFocusChange) == used) {
-        return;
-    }
-    setAttribute(Qt::WA_KeyboardFocusChange, used);
-    if (QWidget* focused = focusWidget()) {
-        focused->update();
+    if (testAttribute(Qt::WA_KeyboardFocusChange) != used) {
+        setAttribute(Qt::WA_KeyboardFocusChange, used);
+        if (QWidget* focused = focusWidget()) {
+            focused->update();
+        }
     }
 }
 

@@ -24,7 +24,7 @@ QAction* MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, QObject& 
     action->setObjectName(qtText(entry.name));
     QObject::connect(action, &QAction::triggered, &owner, run);
     menu.addAction(action);
-    commands_.emplace_back(&entry, action);
+    commands_.emplace(&entry, action);
     return action;
 }
 

@@ -6,15 +6,9 @@
 #include <QAccessibleWidget>
 #include <QScreen>
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 namespace quintor {
-
-void keepAccessibilityOn()
-{
-    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0); // 0: a value already set stays
-}
 
 namespace {
 
@@ -22,17 +16,16 @@ class BoardAccessible : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
 
-    // The accessibility bridge (that of Qt 6.4 and of 6.8 alike) passes positions on as Qt
-    // gives them, in device-independent pixels; a tool on a scaled screen looks for them in
-    // the screen's own.
+    // Qt's bridge (6.4 and 6.8 alike) passes positions on in device-independent pixels; a
+    // tool on a scaled screen looks for them in the screen's own.
     [[nodiscard]] QRect rect() const override
     {
         const QRect rect = QAccessibleWidget::rect();
         const QScreen* screen = widget()->screen();
-        if (screen == nullptr || screen->devicePixelRatio() == 1.0 || rect.isNull()) {
+        const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+        if (ratio == 1.0 || rect.isNull()) {
             return rect;
         }
-        const qreal ratio = screen->devicePixelRatio();
         const QPointF origin = screen->geometry().topLeft();
         const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
         return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
@@ -70,30 +63,30 @@ void installRoles()
     QAccessible::installFactory(boardRoles); // kept once, however often installed
 }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-Notification::Notification(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("notification"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setFixedSize(0, 0);
-    hide();
-}
-#endif
-
-void Announcer::say(const QString& text)
+QWidget* voice(QWidget& board)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(&source_, text);
+    return &board;
+#else
+    auto* notification = new Notification(&board);
+    notification->setObjectName(QStringLiteral("notification"));
+    notification->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notification->setFixedSize(0, 0); // and, as a plain widget, takes no focus
+    notification->hide();
+    return notification;
+#endif
+}
+
+void announce(QWidget& voice, const QString& text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(&voice, text);
     QAccessible::updateAccessibility(&event);
 #else
-    if (notification_ == nullptr) {
-        notification_ = new Notification(&source_);
-    }
     // Hidden first: only a notification that becomes showing is read.
-    notification_->hide();
-    notification_->setAccessibleName(text);
-    notification_->show();
+    voice.hide();
+    voice.setAccessibleName(text);
+    voice.show();
 #endif
 }
 

@@ -6,6 +6,7 @@
 #include "ui/qt_text.h"
 
 #include <QStringList>
+#include <ranges>
 
 namespace quintor::spoken {
 
@@ -22,11 +23,9 @@ template <class... Texts> struct Overloaded : Texts... {
 
 [[nodiscard]] QString listed(const Faces& faces)
 {
-    QStringList shown;
-    for (const int face : faces) {
-        shown << QString::number(face);
-    }
-    return shown.join(QStringLiteral(", "));
+    const auto shown =
+        faces | std::views::transform([](int face) { return QString::number(face); });
+    return QStringList(shown.begin(), shown.end()).join(QStringLiteral(", "));
 }
 
 [[nodiscard]] QString counted(int count, const char* one, const char* many)
@@ -116,8 +115,7 @@ QString told(const std::vector<OpenRow>& open)
     }
     QStringList rows;
     for (const OpenRow& row : open) {
-        rows << (row.scores ? label(row.row) + QLatin1Char(' ') + QString::number(*row.scores)
-                            : label(row.row));
+        rows << label(row.row) + (row.scores ? QStringLiteral(" %1").arg(*row.scores) : QString());
     }
     return QStringLiteral("Open: ") + rows.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
@@ -132,7 +130,8 @@ QString told(const Standing& standing)
 
 QString keyList()
 {
-    QStringList keys{qtText(layout::keysOnTheBoard)};
+    QStringList keys{
+        QStringLiteral("Tab: cup, dice, scorecard. Arrows: move. Space or Enter: press.")};
     for (const layout::Key& key : layout::keys) {
         if (!key.listed.empty()) {
             keys << qtText(key.listed) + QLatin1Char('.');
@@ -187,10 +186,9 @@ QString placeName(std::size_t i, const std::string& name, const std::string& sco
 
 QString cupDescription(const Standing& standing)
 {
+    const int next = lastRoll + 1 - standing.rollsLeft;
     return standing.rollsLeft == 0 ? QStringLiteral("Score now")
-                                   : QStringLiteral("Roll %1 of %2")
-                                         .arg(lastRoll + 1 - standing.rollsLeft)
-                                         .arg(lastRoll);
+                                   : QStringLiteral("Roll %1 of %2").arg(next).arg(lastRoll);
 }
 
 QString nameInTheBox(const QString& box, const QString& name)

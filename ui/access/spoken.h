@@ -20,14 +20,13 @@ namespace quintor::spoken {
 // Empty when there is nothing to tell: a refusal a message box tells, a click the cover took.
 [[nodiscard]] QString told(const Outcome& outcome);
 
-// The answers of the keys that only ask.
+// The answers of the keys that only ask, of Escape over a panel it does not close, and of
+// Tab where the focused control is the only one to go to.
 [[nodiscard]] QString told(const DiceNow& dice);
 [[nodiscard]] QString told(const std::vector<OpenRow>& open);
 [[nodiscard]] QString told(const Standing& standing);
 [[nodiscard]] QString keyList();
-// Escape over a panel it does not close.
 [[nodiscard]] QString escapeRefused();
-// Tab where the focused control is the only one to go to.
 [[nodiscard]] QString onlyControl(const QString& name);
 
 // The names.  The value is part of the name, since not every desktop passes a label's value
@@ -40,11 +39,10 @@ namespace quintor::spoken {
 // A place of the table is read once, with its score; the score's own text is left unnamed.
 [[nodiscard]] QString placeName(std::size_t i, const std::string& name, const std::string& score);
 
-// The cup's description: the roll it gives next.
+// The descriptions: the roll the cup gives next, on Play Options' Okay the name in the box,
+// and what a score box gives now, while it may be scored.
 [[nodiscard]] QString cupDescription(const Standing& standing);
-// Play Options' Okay's description: the name box's name and the name it holds.
 [[nodiscard]] QString nameInTheBox(const QString& box, const QString& name);
-// A score box's description: what it gives now, while it may be scored.
 [[nodiscard]] QString scoreBoxDescription(std::optional<int> wouldScore);
 
 } // namespace quintor::spoken
