@@ -16,8 +16,8 @@ class BoardAccessible : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
 
-    // Qt's bridge (6.4 and 6.8 alike) passes positions on in device-independent pixels; a
-    // tool on a scaled screen looks for them in the screen's own.
+    // Qt's AT-SPI bridge, 6.4 and 6.8 alike, passes these on unscaled, but a tool on a scaled
+    // screen looks for the screen's own pixels.  A Qt that scales them needs a version guard.
     [[nodiscard]] QRect rect() const override
     {
         const QRect rect = QAccessibleWidget::rect();
