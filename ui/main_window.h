@@ -19,8 +19,6 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
-#include <utility>
-#include <vector>
 
 class QAction;
 

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
+#include <utility>
 
 namespace quintor {
 
@@ -143,8 +144,7 @@ void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panel
 
 void MainWindow::moveFocus(QWidget* to)
 {
-    // The bar takes the focus back as it closes after the command it chose: the move waits
-    // until it has.
+    // The bar takes the focus back as it closes after the command it chose: the move waits.
     QMetaObject::invokeMethod(
         to, [to] { to->setFocus(Qt::OtherFocusReason); },
         focusWidget() == menuBar() ? Qt::QueuedConnection : Qt::DirectConnection);
