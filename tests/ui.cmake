@@ -58,6 +58,15 @@ endforeach()
 # The pictures at twice the size are tested on a screen scaled by two, and only there.
 ui_tests_run(HiDpiTest.at2x HiDpiTest "QT_SCALE_FACTOR=2")
 
+# And on a Wayland output scaled by two, where the compositor does the scaling.
+add_test(NAME ScaledWaylandOutputTest
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_wayland.sh $<TARGET_FILE:ui_tests>
+        --gtest_filter=ScaledWaylandOutputTest.*)
+set_tests_properties(ScaledWaylandOutputTest PROPERTIES
+    SKIP_RETURN_CODE 77
+    FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+    TIMEOUT 120)
+
 # A shell can outlive its working directory, and a game started from it must still open.
 ui_tests_run(startsInADeletedWorkingDirectory DeletedWorkingDirectory "")
 

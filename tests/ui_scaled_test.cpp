@@ -4,6 +4,7 @@
 #include "ui_window.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,8 @@ class ScaledBoardTest : public WindowTest {
     static constexpr QRgb black = 0xff000000;
 
     [[nodiscard]] qreal ratio() const { return window->devicePixelRatioF(); }
+
+    void expectBoardPartsTold(const std::function<QRectF(const QWidget*)>& expected);
 
     // Device pixels in the thinnest line at this scale.
     [[nodiscard]] int lineWeight() const
@@ -244,25 +247,48 @@ void expectTold(const QAccessibleInterface* told, const QRectF& drawn)
     EXPECT_NEAR(rect.height(), drawn.height(), 1.0);
 }
 
+// The board's own pictures and texts, each with the interface a screen reader gets for it and
+// where `expected` says a tool on this screen must be told it is.
+void ScaledBoardTest::expectBoardPartsTold(const std::function<QRectF(const QWidget*)>& expected)
+{
+    const auto told = [&](QWidget* widget) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        ASSERT_TRUE(widget->isVisible());
+        expectTold(QAccessible::queryAccessibleInterface(widget), expected(widget));
+    };
+    confirmPlayOptions();
+    for (const char* name : {"Scorelabel", "Scorecard", "Label9", "Label1"}) {
+        told(control(QString::fromLatin1(name)));
+    }
+    told(window->board());
+    trigger(QStringLiteral("mnu_about"));
+    told(control(QStringLiteral("abt")));
+    told(control(QStringLiteral("Image1")));
+}
+
 // A magnifier or a point-to-read tool asks where a control is in the screen's own pixels.  The
 // board's own pictures and texts tell it; the buttons, the name box, the menus and the message
 // boxes are Qt's, and tell what Qt's bridge tells.
 TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheBoardsPicturesAndTextsAreDrawn)
 {
-    confirmPlayOptions();
-    for (const char* name : {"Scorelabel", "Scorecard", "Label9", "Label1"}) {
-        SCOPED_TRACE(name);
-        QWidget* widget = control(QString::fromLatin1(name));
-        ASSERT_TRUE(widget->isVisible());
-        expectTold(QAccessible::queryAccessibleInterface(widget), drawnAt(widget, widget->rect()));
-    }
-    expectTold(QAccessible::queryAccessibleInterface(window->board()),
-               drawnAt(window->board(), window->board()->rect()));
-    trigger(QStringLiteral("mnu_about"));
-    QWidget* about = control(QStringLiteral("abt"));
-    expectTold(QAccessible::queryAccessibleInterface(about), drawnAt(about, about->rect()));
-    QWidget* emblem = control(QStringLiteral("Image1"));
-    expectTold(QAccessible::queryAccessibleInterface(emblem), drawnAt(emblem, emblem->rect()));
+    expectBoardPartsTold([](const QWidget* widget) { return drawnAt(widget, widget->rect()); });
+}
+
+// Run on a Wayland output scaled by two.  The compositor scales the window itself and counts in
+// Qt's own pixels, in which Qt's buttons tell where they are: the board's pictures and texts are
+// told there too, not scaled a second time.
+class ScaledWaylandOutputTest : public ScaledBoardTest {};
+
+TEST_F(ScaledWaylandOutputTest, accessiblePositionsAreInTheCompositorsPixels)
+{
+    ASSERT_TRUE(QGuiApplication::platformName().startsWith(u"wayland") && ratio() == 2.0)
+        << "run on a Wayland output scaled by two";
+    const auto inQtsPixels = [](const QWidget* widget) {
+        return QRectF(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    QWidget* button = control(QStringLiteral("Command3D1"));
+    expectTold(QAccessible::queryAccessibleInterface(button), inQtsPixels(button));
+    expectBoardPartsTold(inQtsPixels);
 }
 
 } // namespace

@@ -106,8 +106,7 @@ bool BoardFocus::eventFilter(QObject* watched, QEvent* event)
         setBoardFree(free_);
     } else if (at && event->type() == QEvent::KeyPress && free_) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (plain && move(*at, key.key())) {
+        if ((key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && move(*at, key.key())) {
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "ui/click_target.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QScreen>
 #include <array>
 #include <utility>
@@ -16,14 +17,14 @@ class BoardAccessible : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
 
-    // Qt's AT-SPI bridge, 6.4 and 6.8 alike, passes these on unscaled, but a tool on a scaled
-    // screen looks for the screen's own pixels.  A Qt that scales them needs a version guard.
+    // Qt's AT-SPI bridge (6.4, 6.8) gives these in Qt's pixels, which a Wayland compositor counts
+    // in too, but a scaled X screen does not.  A Qt that scales them will need a version guard.
     [[nodiscard]] QRect rect() const override
     {
         const QRect rect = QAccessibleWidget::rect();
         const QScreen* screen = widget()->screen();
         const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-        if (ratio == 1.0 || rect.isNull()) {
+        if (ratio == 1.0 || rect.isNull() || qGuiApp->platformName().startsWith(u"wayland")) {
             return rect;
         }
         const QPointF origin = screen->geometry().topLeft();
