@@ -6,29 +6,25 @@
 #   tests/ui_wayland.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 
-if ! command -v weston >/dev/null; then
+. "$(dirname "$0")/xvfb.sh"
+missing=$(missing_tools weston)
+if [ -n "$missing" ]; then
     # Packages weston and qt6-wayland.
-    echo "ui_wayland.sh: SKIPPED, weston is not installed"
+    echo "ui_wayland.sh: SKIPPED, not installed:$missing"
     exit 77
 fi
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=quintor-test QT_QPA_PLATFORM=wayland
+# The work directory, its runtime directory and its ending as for an X server of its own.
+xvfb_work
+export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quintor-test
 weston --backend=headless-backend.so --scale=2 --socket="$WAYLAND_DISPLAY" --no-config \
     >"$work/weston.log" 2>&1 &
-weston_pid=$!
-ended()
-{
-    kill "$weston_pid" 2>/dev/null || true
-    wait "$weston_pid" 2>/dev/null || true # reaped quietly
-    rm -rf "$work"
-}
-trap ended EXIT
+ended_at_exit+=($!)
 for _ in $(seq 100); do
-    [ -S "$work/$WAYLAND_DISPLAY" ] && break
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
     sleep 0.05
 done
-if [ ! -S "$work/$WAYLAND_DISPLAY" ]; then
+if [ ! -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]; then
     cat "$work/weston.log" >&2
     exit 1
 fi
