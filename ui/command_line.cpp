@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/command_line.h"
 
-#include <QtGlobal>
+#include <QList>
+#include <QString>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
 
 namespace quintor {
 
@@ -48,18 +50,31 @@ std::string versionLine()
     return "quintor " QUINTOR_VERSION "\n";
 }
 
+namespace {
+
+// stdout may be a full disk or a closed pipe; that is said as the standard tools say it, and
+// not taken for an answer given.
+int written(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) {
+        return EXIT_SUCCESS;
+    }
+    std::fprintf(stderr, "quintor: write error: %s\n", std::strerror(errno));
+    return notWritten;
+}
+
+} // namespace
+
 int answerCommandLine(const CommandLine& line)
 {
     switch (line.start) {
     case Start::Help:
-        std::fputs(usage().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+        return written(usage());
     case Start::Version:
-        std::fputs(versionLine().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+        return written(versionLine());
     case Start::Wrong:
-        std::fprintf(stderr, "quintor: unknown argument '%s'\n%s", line.wrongArgument.c_str(),
-                     usage().c_str());
+        std::fprintf(stderr, "quintor: unknown argument '%s'\n%s",
+                     printable(line.wrongArgument, 40).c_str(), usage().c_str());
         return 2;
     case Start::Terminal:
     case Start::Menu:
@@ -68,35 +83,68 @@ int answerCommandLine(const CommandLine& line)
     return -1;
 }
 
+std::string printable(std::string_view text, std::size_t most)
+{
+    // Bytes that are not UTF-8 come back as the replacement character, which is a '?' too.
+    const QList<uint> characters =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+    QString shown;
+    for (const char32_t character : characters) {
+        if (static_cast<std::size_t>(shown.size()) >= most) {
+            shown += QStringLiteral("...");
+            break;
+        }
+        const bool plain = QChar::isPrint(character) && character != QChar::ReplacementCharacter;
+        shown += plain ? QString::fromUcs4(&character, 1) : QStringLiteral("?");
+    }
+    return shown.toStdString();
+}
+
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
-
-void heldBackUntilFatal(QtMsgType type, const QMessageLogContext&, const QString&)
+// Where a platform could not reach its display, the display is named; Qt's words name the
+// platform's connection instead.
+void sayWhichDisplay(const char* variable, const char* kind)
 {
-    if (type != QtFatalMsg) {
-        return;
-    }
-    // Qt aborts once the handler returns; the process ends here instead, as a clean failure.
-    const char* display = std::getenv("DISPLAY");
+    const char* display = std::getenv(variable);
     if (display != nullptr && *display != '\0') {
-        std::fprintf(stderr, "quintor: cannot open the display %s\n", display);
+        std::fprintf(stderr, "quintor: cannot open the %sdisplay %s\n", kind,
+                     printable(display, 40).c_str());
     } else {
-        std::fputs("quintor: no display to open the board on (DISPLAY is not set)\n", stderr);
+        std::fprintf(stderr, "quintor: no %sdisplay to open the board on (%s is not set)\n", kind,
+                     variable);
     }
-    std::_Exit(EXIT_FAILURE);
+}
+
+// Qt tries the platforms it may use one after the other and says, for each that fails, why;
+// those reasons are told as they come, as the game's own.  Qt's notes on its progress are left
+// out, and so is its closing summary, whose advice to reinstall is never the cure here.
+void toldWhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::string_view category = context.category != nullptr ? context.category : "";
+    if (category == "qt.qpa.xcb" && message.startsWith(QLatin1String("could not connect"))) {
+        sayWhichDisplay("DISPLAY", "");
+    } else if (message.startsWith(QLatin1String("Failed to create wl_display"))) {
+        sayWhichDisplay("WAYLAND_DISPLAY", "Wayland ");
+    } else if (type == QtWarningMsg || type == QtCriticalMsg ||
+               (type == QtFatalMsg &&
+                !message.contains(QLatin1String("no Qt platform plugin could be initialized")))) {
+        std::fprintf(stderr, "quintor: %s\n", printable(message.toStdString(), 200).c_str());
+    }
+    if (type == QtFatalMsg) {
+        // Qt aborts once the handler returns; the process ends here instead, as a clean failure.
+        std::_Exit(EXIT_FAILURE);
+    }
 }
 
 } // namespace
 
-void sayWhenNoDisplayOpens()
+std::unique_ptr<QApplication> openApplication(int& argc, char* argv[])
 {
-    previousHandler = qInstallMessageHandler(heldBackUntilFatal);
-}
-
-void stopSayingWhenNoDisplayOpens()
-{
-    qInstallMessageHandler(previousHandler);
+    const QtMessageHandler previous = qInstallMessageHandler(toldWhileOpening);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
 }
 
 } // namespace quintor
