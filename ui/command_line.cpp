@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/command_line.h"
 
+#include "ui/layout.h"
+#include "ui/twips.h"
+
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +103,49 @@ std::string printable(std::string_view text, std::size_t most)
         shown += plain ? QString::fromUcs4(&character, 1) : QStringLiteral("?");
     }
     return shown.toStdString();
+}
+
+namespace {
+
+// X takes no window side longer than this, and Qt asked for more makes a window it cannot paint.
+constexpr double longestSide = 32767;
+
+} // namespace
+
+std::optional<std::string> unusableScale(std::string_view value)
+{
+    bool number = false;
+    const double scale =
+        QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).toDouble(&number);
+    if (!number || !std::isfinite(scale) || scale <= 0) {
+        return "not a positive number";
+    }
+    // One window of a fixed size: the inner area, below a menu bar much lower than the area is
+    // wide, so that the width is the longest side and the height the shortest.
+    const QSize area = pixelRect({0, 0, layout::innerArea.width, layout::innerArea.height}).size();
+    const double longest = std::max(area.width(), area.height()) * scale;
+    if (longest > longestSide) {
+        return "the board would be " + std::to_string(std::lround(longest)) +
+               " pixels wide, and a window can be at most " +
+               std::to_string(static_cast<int>(longestSide));
+    }
+    if (std::min(area.width(), area.height()) * scale < 1) {
+        return "the board would be smaller than a pixel";
+    }
+    return {};
+}
+
+void setAsideUnusableScale()
+{
+    const char* value = std::getenv("QT_SCALE_FACTOR");
+    if (value == nullptr || *value == '\0') {
+        return;
+    }
+    if (const auto why = unusableScale(value)) {
+        std::fprintf(stderr, "quintor: QT_SCALE_FACTOR='%s' set aside (%s)\n",
+                     printable(value, 40).c_str(), why->c_str());
+        ::unsetenv("QT_SCALE_FACTOR");
+    }
 }
 
 namespace {

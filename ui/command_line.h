@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,14 @@ inline constexpr int notWritten = 3;
 // Text from outside (an argument, a variable) as one line of stderr shows it: every character
 // a terminal would act on is a '?', and after `most` characters it is cut, with "...".
 [[nodiscard]] std::string printable(std::string_view text, std::size_t most);
+
+// Why the board cannot be shown at the scale `value` of QT_SCALE_FACTOR, read as Qt reads it,
+// or nothing when it can.
+[[nodiscard]] std::optional<std::string> unusableScale(std::string_view value);
+
+// A QT_SCALE_FACTOR that Qt would draw the board wrongly at, or crash at, is unset before Qt
+// starts, and one line on stderr says so: the game starts at the scale it has without it.
+void setAsideUnusableScale();
 
 // Makes the application.  Where no platform can be started, Qt's reasons are told on stderr
 // (only the display's name where X or Wayland could not be reached) and the process ends with

@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
     if (const int status = quintor::answerCommandLine(line); status >= 0) {
         return status;
     }
+    quintor::setAsideUnusableScale();
     quintor::keepAccessibilityOn();
     const auto app = quintor::openApplication(argc, argv);
     // The menu entry starts the game with --menu; from a terminal the table stays in the
