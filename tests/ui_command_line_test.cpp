@@ -383,10 +383,21 @@ INSTANTIATE_TEST_SUITE_P(
               .display = Display::live,
               .status = 0,
               .firstOut = "",
-              .firstErr = SET_ASIDE("100", "the board would be 48600 pixels wide, and a window "
-                                           "can be at most 32767"),
+              .firstErr = SET_ASIDE("100", "the board would be 48600x40900 pixels; a window can "
+                                           "have at most 32767 a side and 536870911 in all"),
               .usageOnErr = false,
               .environment = {"QT_SCALE_FACTOR=100"},
+              .width = 486},
+        // Narrower than X allows, but Qt could not paint that many pixels.
+        Asked{.name = "scaleMorePixelsThanQtPaints",
+              .arguments = {},
+              .display = Display::live,
+              .status = 0,
+              .firstOut = "",
+              .firstErr = SET_ASIDE("66", "the board would be 32076x26994 pixels; a window can "
+                                          "have at most 32767 a side and 536870911 in all"),
+              .usageOnErr = false,
+              .environment = {"QT_SCALE_FACTOR=66"},
               .width = 486},
         Asked{.name = "scaleSmallerThanAPixel",
               .arguments = {},

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace quintor {
 
@@ -107,8 +108,11 @@ std::string printable(std::string_view text, std::size_t most)
 
 namespace {
 
-// X takes no window side longer than this, and Qt asked for more makes a window it cannot paint.
-constexpr double longestSide = 32767;
+// X takes no window side longer than this.  Qt paints a window into one image of four bytes a
+// pixel and reaches into it with int offsets: a board of more pixels than 2 GiB holds crashes
+// when it is painted, as it did at a scale of 66.
+constexpr int longestSide = 32767;
+constexpr int mostPixels = std::numeric_limits<int>::max() / 4;
 
 } // namespace
 
@@ -120,16 +124,17 @@ std::optional<std::string> unusableScale(std::string_view value)
     if (!number || !std::isfinite(scale) || scale <= 0) {
         return "not a positive number";
     }
-    // One window of a fixed size: the inner area, below a menu bar much lower than the area is
-    // wide, so that the width is the longest side and the height the shortest.
+    // One window of a fixed size: the inner area, and a menu bar above it that only Qt knows.
     const QSize area = pixelRect({0, 0, layout::innerArea.width, layout::innerArea.height}).size();
-    const double longest = std::max(area.width(), area.height()) * scale;
-    if (longest > longestSide) {
-        return "the board would be " + std::to_string(std::lround(longest)) +
-               " pixels wide, and a window can be at most " +
-               std::to_string(static_cast<int>(longestSide));
+    const double width = area.width() * scale;
+    const double height = area.height() * scale;
+    if (std::max(width, height) > longestSide || width * height > mostPixels) {
+        return "the board would be " + std::to_string(std::lround(width)) + "x" +
+               std::to_string(std::lround(height)) + " pixels; a window can have at most " +
+               std::to_string(longestSide) + " a side and " + std::to_string(mostPixels) +
+               " in all";
     }
-    if (std::min(area.width(), area.height()) * scale < 1) {
+    if (std::min(width, height) < 1) {
         return "the board would be smaller than a pixel";
     }
     return {};
