@@ -103,8 +103,8 @@ struct Asked {
     QStringList arguments;
     Display display;
     int status;
-    const char* firstOut; // the first line on stdout, or empty for none
-    const char* firstErr; // the first line on stderr, or empty for none
+    std::string firstOut; // the first line on stdout, or empty for none
+    std::string firstErr; // the first line on stderr, or empty for none
     bool usageOnErr;
     QStringList environment = {}; // NAME=value to add, or NAME alone to take away
     Output output = Output::read;
@@ -213,9 +213,39 @@ TEST_P(CommandLineTest, answersOnTheRightStreamWithTheRightStatus)
     }
 }
 
-// The line a scale that cannot be used is set aside with.
-#define SET_ASIDE(value, why) "quintor: QT_SCALE_FACTOR='" value "' set aside (" why ")"
-#define NOT_A_SCALE(value) SET_ASIDE(value, "not a positive number")
+// An answer asked for with its stdout on a disk with no room for it.
+Asked onAFullDisk(const char* name, const char* option)
+{
+    return {.name = name,
+            .arguments = {QString::fromUtf8(option)},
+            .display = Display::none,
+            .status = 3,
+            .firstOut = "",
+            .firstErr = "quintor: write error: No space left on device",
+            .usageOnErr = false,
+            .output = Output::full};
+}
+
+// A start on a working X server with QT_SCALE_FACTOR at `value`, which the game says on its
+// first line of stderr that it set aside, for `why`, or says nothing of where `why` is empty;
+// the board opens `width` pixels wide.
+Asked scaled(const char* name, const char* value, const std::string& why, int width = 486)
+{
+    return {.name = name,
+            .arguments = {},
+            .display = Display::live,
+            .status = 0,
+            .firstOut = "",
+            .firstErr = why.empty() ? std::string()
+                                    : "quintor: QT_SCALE_FACTOR='" + std::string(value) +
+                                          "' set aside (" + why + ")",
+            .usageOnErr = false,
+            .environment = {QStringLiteral("QT_SCALE_FACTOR=") + QString::fromUtf8(value)},
+            .width = width};
+}
+
+const std::string notAScale = "not a positive number";
+const std::string tooLarge = "; a window can have at most 32767 a side and 536870911 in all";
 
 INSTANTIATE_TEST_SUITE_P(
     Asked, CommandLineTest,
@@ -232,22 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         Asked{"version", {"--version"}, Display::none, 0, "quintor " QUINTOR_VERSION, "", false},
         Asked{"v", {"-v"}, Display::none, 0, "quintor " QUINTOR_VERSION, "", false},
         // The answers' status when they cannot be written, which the man page gives.
-        Asked{.name = "helpOnAFullDisk",
-              .arguments = {"--help"},
-              .display = Display::none,
-              .status = 3,
-              .firstOut = "",
-              .firstErr = "quintor: write error: No space left on device",
-              .usageOnErr = false,
-              .output = Output::full},
-        Asked{.name = "versionOnAFullDisk",
-              .arguments = {"--version"},
-              .display = Display::none,
-              .status = 3,
-              .firstOut = "",
-              .firstErr = "quintor: write error: No space left on device",
-              .usageOnErr = false,
-              .output = Output::full},
+        onAFullDisk("helpOnAFullDisk", "--help"), onAFullDisk("versionOnAFullDisk", "--version"),
         Asked{"unknownOption",
               {"--bogus"},
               Display::none,
@@ -333,91 +348,25 @@ INSTANTIATE_TEST_SUITE_P(
               .usageOnErr = false,
               .environment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY=quintor-none"}},
         // A scale the board cannot be drawn at is set aside, and the board opens at 1x.
-        Asked{.name = "scaleZero",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = NOT_A_SCALE("0"),
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=0"},
-              .width = 486},
-        Asked{.name = "scaleNan",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = NOT_A_SCALE("nan"),
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=nan"},
-              .width = 486},
-        Asked{.name = "scaleNegative",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = NOT_A_SCALE("-1"),
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=-1"},
-              .width = 486},
-        Asked{.name = "scaleInfinite",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = NOT_A_SCALE("inf"),
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=inf"},
-              .width = 486},
+        scaled("scaleZero", "0", notAScale), scaled("scaleNan", "nan", notAScale),
+        scaled("scaleNegative", "-1", notAScale), scaled("scaleInfinite", "inf", notAScale),
+        // Shown as any value from outside is: no terminal acts on it.
         Asked{.name = "scaleJunk",
               .arguments = {},
               .display = Display::live,
               .status = 0,
               .firstOut = "",
-              .firstErr = NOT_A_SCALE("?[2J1"),
+              .firstErr = "quintor: QT_SCALE_FACTOR='?[2J1' set aside (" + notAScale + ")",
               .usageOnErr = false,
               .environment = {"QT_SCALE_FACTOR=\x1b[2J1"},
               .width = 486},
-        Asked{.name = "scaleLargerThanAWindow",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = SET_ASIDE("100", "the board would be 48600x40900 pixels; a window can "
-                                           "have at most 32767 a side and 536870911 in all"),
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=100"},
-              .width = 486},
+        scaled("scaleLargerThanAWindow", "100", "the board would be 48600x40900 pixels" + tooLarge),
         // Narrower than X allows, but Qt could not paint that many pixels.
-        Asked{.name = "scaleMorePixelsThanQtPaints",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = SET_ASIDE("66", "the board would be 32076x26994 pixels; a window can "
-                                          "have at most 32767 a side and 536870911 in all"),
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=66"},
-              .width = 486},
-        Asked{.name = "scaleSmallerThanAPixel",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = SET_ASIDE("0.001", "the board would be smaller than a pixel"),
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=0.001"},
-              .width = 486},
+        scaled("scaleMorePixelsThanQtPaints", "66",
+               "the board would be 32076x26994 pixels" + tooLarge),
+        scaled("scaleSmallerThanAPixel", "0.001", "the board would be smaller than a pixel"),
         // A scale the board can be drawn at is kept, and said nothing of.
-        Asked{.name = "scaleKept",
-              .arguments = {},
-              .display = Display::live,
-              .status = 0,
-              .firstOut = "",
-              .firstErr = "",
-              .usageOnErr = false,
-              .environment = {"QT_SCALE_FACTOR=1.5"},
-              .width = 729}),
+        scaled("scaleKept", "1.5", "", 729)),
     [](const ::testing::TestParamInfo<Asked>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/layout.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace quintor {
 
@@ -58,6 +61,25 @@ std::string versionLine()
 
 namespace {
 
+// Text from outside (an argument, a variable) as one line of stderr shows it: every character
+// a terminal would act on is a '?', and after `most` characters it is cut, with "...".
+std::string printable(std::string_view text, std::size_t most)
+{
+    // Bytes that are not UTF-8 come back as the replacement character, which is a '?' too.
+    const QList<uint> characters =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+    QString shown;
+    for (const char32_t character : characters) {
+        if (static_cast<std::size_t>(shown.size()) >= most) {
+            shown += QStringLiteral("...");
+            break;
+        }
+        const bool plain = QChar::isPrint(character) && character != QChar::ReplacementCharacter;
+        shown += plain ? QString::fromUcs4(&character, 1) : QStringLiteral("?");
+    }
+    return shown.toStdString();
+}
+
 // stdout may be a full disk or a closed pipe; that is said as the standard tools say it, and
 // not taken for an answer given.
 int written(const std::string& text)
@@ -89,33 +111,16 @@ int answerCommandLine(const CommandLine& line)
     return -1;
 }
 
-std::string printable(std::string_view text, std::size_t most)
-{
-    // Bytes that are not UTF-8 come back as the replacement character, which is a '?' too.
-    const QList<uint> characters =
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
-    QString shown;
-    for (const char32_t character : characters) {
-        if (static_cast<std::size_t>(shown.size()) >= most) {
-            shown += QStringLiteral("...");
-            break;
-        }
-        const bool plain = QChar::isPrint(character) && character != QChar::ReplacementCharacter;
-        shown += plain ? QString::fromUcs4(&character, 1) : QStringLiteral("?");
-    }
-    return shown.toStdString();
-}
-
 namespace {
 
 // X takes no window side longer than this.  Qt paints a window into one image of four bytes a
-// pixel and reaches into it with int offsets: a board of more pixels than 2 GiB holds crashes
-// when it is painted, as it did at a scale of 66.
+// pixel, and its raster engine crashes painting past 2 GiB into it (at a scale of 66 it did, on
+// the board's picture).
 constexpr int longestSide = 32767;
 constexpr int mostPixels = std::numeric_limits<int>::max() / 4;
 
-} // namespace
-
+// Why the board cannot be shown at the scale `value` of QT_SCALE_FACTOR, read as Qt reads it,
+// or nothing when it can.
 std::optional<std::string> unusableScale(std::string_view value)
 {
     bool number = false;
@@ -139,6 +144,8 @@ std::optional<std::string> unusableScale(std::string_view value)
     }
     return {};
 }
+
+} // namespace
 
 void setAsideUnusableScale()
 {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QApplication>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
+
+class QApplication;
 
 namespace quintor {
 
@@ -29,14 +28,6 @@ inline constexpr int notWritten = 3;
 // Answers --help, --version and a wrong argument on the standard streams; the exit status for
 // those, or -1 when the game should open.
 [[nodiscard]] int answerCommandLine(const CommandLine& line);
-
-// Text from outside (an argument, a variable) as one line of stderr shows it: every character
-// a terminal would act on is a '?', and after `most` characters it is cut, with "...".
-[[nodiscard]] std::string printable(std::string_view text, std::size_t most);
-
-// Why the board cannot be shown at the scale `value` of QT_SCALE_FACTOR, read as Qt reads it,
-// or nothing when it can.
-[[nodiscard]] std::optional<std::string> unusableScale(std::string_view value);
 
 // A QT_SCALE_FACTOR that Qt would draw the board wrongly at, or crash at, is unset before Qt
 // starts, and one line on stderr says so: the game starts at the scale it has without it.
