@@ -1,9 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/command_line.h"
 
-#include <QtGlobal>
+#include "ui/layout.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 namespace quintor {
@@ -48,18 +59,50 @@ std::string versionLine()
     return "quintor " QUINTOR_VERSION "\n";
 }
 
+namespace {
+
+// Text from outside (an argument, a variable) as one line of stderr shows it: every character
+// a terminal would act on is a '?', and after `most` characters it is cut, with "...".
+std::string printable(std::string_view text, std::size_t most)
+{
+    // Bytes that are not UTF-8 come back as the replacement character, which is a '?' too.
+    const QList<uint> characters =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+    QString shown;
+    for (const char32_t character : characters) {
+        if (static_cast<std::size_t>(shown.size()) >= most) {
+            shown += QStringLiteral("...");
+            break;
+        }
+        const bool plain = QChar::isPrint(character) && character != QChar::ReplacementCharacter;
+        shown += plain ? QString::fromUcs4(&character, 1) : QStringLiteral("?");
+    }
+    return shown.toStdString();
+}
+
+// stdout may be a full disk or a closed pipe; that is said as the standard tools say it, and
+// not taken for an answer given.
+int written(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) {
+        return EXIT_SUCCESS;
+    }
+    std::fprintf(stderr, "quintor: write error: %s\n", std::strerror(errno));
+    return notWritten;
+}
+
+} // namespace
+
 int answerCommandLine(const CommandLine& line)
 {
     switch (line.start) {
     case Start::Help:
-        std::fputs(usage().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+        return written(usage());
     case Start::Version:
-        std::fputs(versionLine().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+        return written(versionLine());
     case Start::Wrong:
-        std::fprintf(stderr, "quintor: unknown argument '%s'\n%s", line.wrongArgument.c_str(),
-                     usage().c_str());
+        std::fprintf(stderr, "quintor: unknown argument '%s'\n%s",
+                     printable(line.wrongArgument, 40).c_str(), usage().c_str());
         return 2;
     case Start::Terminal:
     case Start::Menu:
@@ -70,33 +113,98 @@ int answerCommandLine(const CommandLine& line)
 
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
+// X takes no window side longer than this.  Qt paints a window into one image of four bytes a
+// pixel, and its raster engine crashes painting past 2 GiB into it (at a scale of 66 it did, on
+// the board's picture).
+constexpr int longestSide = 32767;
+constexpr int mostPixels = std::numeric_limits<int>::max() / 4;
 
-void heldBackUntilFatal(QtMsgType type, const QMessageLogContext&, const QString&)
+// Why the board cannot be shown at the scale `value` of QT_SCALE_FACTOR, read as Qt reads it,
+// or nothing when it can.
+std::optional<std::string> unusableScale(std::string_view value)
 {
-    if (type != QtFatalMsg) {
-        return;
+    bool number = false;
+    const double scale =
+        QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).toDouble(&number);
+    if (!number || !std::isfinite(scale) || scale <= 0) {
+        return "not a positive number";
     }
-    // Qt aborts once the handler returns; the process ends here instead, as a clean failure.
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && *display != '\0') {
-        std::fprintf(stderr, "quintor: cannot open the display %s\n", display);
-    } else {
-        std::fputs("quintor: no display to open the board on (DISPLAY is not set)\n", stderr);
+    // One window of a fixed size: the inner area, and a menu bar above it that only Qt knows.
+    const QSize area = pixelRect({0, 0, layout::innerArea.width, layout::innerArea.height}).size();
+    const double width = area.width() * scale;
+    const double height = area.height() * scale;
+    if (std::max(width, height) > longestSide || width * height > mostPixels) {
+        return "the board would be " + std::to_string(std::lround(width)) + "x" +
+               std::to_string(std::lround(height)) + " pixels; a window can have at most " +
+               std::to_string(longestSide) + " a side and " + std::to_string(mostPixels) +
+               " in all";
     }
-    std::_Exit(EXIT_FAILURE);
+    if (std::min(width, height) < 1) {
+        return "the board would be smaller than a pixel";
+    }
+    return {};
 }
 
 } // namespace
 
-void sayWhenNoDisplayOpens()
+void setAsideUnusableScale()
 {
-    previousHandler = qInstallMessageHandler(heldBackUntilFatal);
+    const char* value = std::getenv("QT_SCALE_FACTOR");
+    if (value == nullptr || *value == '\0') {
+        return;
+    }
+    if (const auto why = unusableScale(value)) {
+        std::fprintf(stderr, "quintor: QT_SCALE_FACTOR='%s' set aside (%s)\n",
+                     printable(value, 40).c_str(), why->c_str());
+        ::unsetenv("QT_SCALE_FACTOR");
+    }
 }
 
-void stopSayingWhenNoDisplayOpens()
+namespace {
+
+// Where a platform could not reach its display, the display is named; Qt's words name the
+// platform's connection instead.
+void sayWhichDisplay(const char* variable, const char* kind)
 {
-    qInstallMessageHandler(previousHandler);
+    const char* display = std::getenv(variable);
+    if (display != nullptr && *display != '\0') {
+        std::fprintf(stderr, "quintor: cannot open the %sdisplay %s\n", kind,
+                     printable(display, 40).c_str());
+    } else {
+        std::fprintf(stderr, "quintor: no %sdisplay to open the board on (%s is not set)\n", kind,
+                     variable);
+    }
+}
+
+// Qt tries the platforms it may use one after the other and says, for each that fails, why;
+// those reasons are told as they come, as the game's own.  Qt's notes on its progress are left
+// out, and so is its closing summary, whose advice to reinstall is never the cure here.
+void toldWhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::string_view category = context.category != nullptr ? context.category : "";
+    if (category == "qt.qpa.xcb" && message.startsWith(QLatin1String("could not connect"))) {
+        sayWhichDisplay("DISPLAY", "");
+    } else if (message.startsWith(QLatin1String("Failed to create wl_display"))) {
+        sayWhichDisplay("WAYLAND_DISPLAY", "Wayland ");
+    } else if (type == QtWarningMsg || type == QtCriticalMsg ||
+               (type == QtFatalMsg &&
+                !message.contains(QLatin1String("no Qt platform plugin could be initialized")))) {
+        std::fprintf(stderr, "quintor: %s\n", printable(message.toStdString(), 200).c_str());
+    }
+    if (type == QtFatalMsg) {
+        // Qt aborts once the handler returns; the process ends here instead, as a clean failure.
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> openApplication(int& argc, char* argv[])
+{
+    const QtMessageHandler previous = qInstallMessageHandler(toldWhileOpening);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
 }
 
 } // namespace quintor

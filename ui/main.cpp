@@ -10,15 +10,15 @@ int main(int argc, char* argv[])
     if (const int status = quintor::answerCommandLine(line); status >= 0) {
         return status;
     }
+    quintor::setAsideUnusableScale();
+    quintor::keepAccessibilityOn();
+    const auto app = quintor::openApplication(argc, argv);
     // The menu entry starts the game with --menu; from a terminal the table stays in the
-    // directory the game is started in.
+    // directory the game is started in.  Only once a display is open, so that a start that
+    // fails leaves nothing behind.
     if (line.start == quintor::Start::Menu) {
         quintor::enterDataDirectory();
     }
-    quintor::keepAccessibilityOn();
-    quintor::sayWhenNoDisplayOpens();
-    QApplication app(argc, argv);
-    quintor::stopSayingWhenNoDisplayOpens();
-    auto window = quintor::launch(app);
+    auto window = quintor::launch(*app);
     return QApplication::exec();
 }
