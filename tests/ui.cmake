@@ -87,13 +87,16 @@ add_test(NAME atspiTreeAndOneTurnByKeys
         ${CMAKE_CURRENT_SOURCE_DIR}/ui_atspi_check.py $<TARGET_FILE:quintor>)
 set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
-# The game itself, ended by SIGTERM and by SIGHUP while its finished game waits for a lock that
-# another process holds: played by keys on an X server of its own, it must save and end well.
-foreach(signal TERM HUP)
-    add_test(NAME savesAWaitingGameOnSIG${signal}
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh $<TARGET_FILE:quintor> ${signal})
-    # Keys sent from outside at a steady pace: alone, so that other tests cannot slow the game
-    # past that pace.
-    set_tests_properties(savesAWaitingGameOnSIG${signal} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
-                                                                    RUN_SERIAL ON)
+# The game itself, ended from outside while its finished game waits for a lock that another
+# process holds: played by keys on an X server of its own, it must save the entry when the lock
+# is let go in time, say on stderr that it could not when it is not, and end within 5 s.
+foreach(ending TERM HUP INT QUIT display)
+    foreach(lock freed held)
+        set(name endsAlone-${ending}-lock${lock})
+        add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh
+                                      $<TARGET_FILE:quintor> ${ending} ${lock})
+        # Keys sent from outside at a steady pace: alone, so that other tests cannot slow the
+        # game past that pace.
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL ON)
+    endforeach()
 endforeach()

@@ -10,6 +10,9 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
 
 namespace quintor::testing {
 
@@ -106,6 +109,7 @@ TEST_F(WholeGameTest, aGameStillWaitingForTheTableWhenThePlayerQuitsIsTold)
     playWholeGame();
     EXPECT_TRUE(messages.empty());
     trigger(QStringLiteral("mnu_quit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
     ASSERT_EQ(messages.size(), 2U);
     EXPECT_EQ(messages[1], QStringLiteral("The high-score table could not be saved."));
     EXPECT_EQ(quits, 1);
@@ -124,6 +128,7 @@ TEST_F(WholeGameTest, quitWaitsForTheTableWithTheWindowAnsweringAndThenThanks)
     // Runs only if the window answers while it waits.
     QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
     trigger(QStringLiteral("mnu_quit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_EQ(messages[0], QStringLiteral("Thanks for playing!"));
     EXPECT_TRUE(savedWhenThanked);
@@ -137,11 +142,45 @@ TEST_F(WholeGameTest, theSessionsEndSavesAGameWaitingForTheTableAsQuitDoes)
     confirmPlayOptions();
     OtherCopy other(dir);
     const int total = playWholeGame();
-    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    // The session manager waits for the answer: the wait is spent there, with no event loop.
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.letGo();
+    });
     window->commitData();
+    letGo.join();
     const std::string scores = contents(dir / "scores.dat");
     EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(WholeGameTest, clicksAndKeysDuringQuitsWaitForTheTableDoNothing)
+{
+    confirmPlayOptions();
+    OtherCopy other(dir);
+    const int total = playWholeGame();
+    const Board before = board();
+    std::optional<Board> afterInput;
+    // Made while quit waits: the High Scores panel's Okay would start a new game, Ctrl+N
+    // restart one, and Quit chosen again thank the player twice.
+    QTimer::singleShot(std::chrono::milliseconds(100), [&] {
+        click(QStringLiteral("Command1"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        trigger(QStringLiteral("mnu_quit"));
+        afterInput = board();
+    });
+    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    trigger(QStringLiteral("mnu_quit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
+    ASSERT_TRUE(afterInput.has_value());
+    EXPECT_EQ(*afterInput, before);
+    EXPECT_EQ(caption(QStringLiteral("Scorelabel")), QString::number(total));
+    EXPECT_EQ(quits, 1);
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0], QStringLiteral("Thanks for playing!"));
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
 }
 
 // A finished game waits for the table when the game is told to end by a signal.
@@ -149,22 +188,22 @@ class EndingTest : public WholeGameTest, public ::testing::WithParamInterface<in
 
 TEST_P(EndingTest, aGameWaitingForTheTableIsSavedBeforeTheGameEnds)
 {
-    endOnSignals(*window);
+    window->ending().listen();
     confirmPlayOptions();
     OtherCopy other(dir);
     const int total = playWholeGame();
     ASSERT_FALSE(std::filesystem::exists(dir / "scores.dat"));
     QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
     ASSERT_EQ(::kill(::getpid(), GetParam()), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
     const std::string scores = contents(dir / "scores.dat");
     EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
     EXPECT_TRUE(messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingTest, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, EndingTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+                             return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
 } // namespace
