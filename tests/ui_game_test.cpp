@@ -4,15 +4,19 @@
 #include "ui/ending.h"
 #include "ui_window.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quintor::testing {
 
@@ -155,15 +159,28 @@ TEST_F(WholeGameTest, theSessionsEndSavesAGameWaitingForTheTableAsQuitDoes)
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(WholeGameTest, clicksAndKeysDuringQuitsWaitForTheTableDoNothing)
+// The two endings the player asks for, each waiting for a table another copy holds.
+struct AskedEnding {
+    const char* name;
+    std::function<void(MainWindow&)> ask;
+    std::vector<QString> told; // once the table is saved
+};
+void PrintTo(const AskedEnding& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class AskedEndingTest : public WholeGameTest, public ::testing::WithParamInterface<AskedEnding> {};
+
+TEST_P(AskedEndingTest, clicksAndKeysDuringTheWaitForTheTableDoNothing)
 {
     confirmPlayOptions();
     OtherCopy other(dir);
     const int total = playWholeGame();
     const Board before = board();
     std::optional<Board> afterInput;
-    // Made while quit waits: the High Scores panel's Okay would start a new game, Ctrl+N
-    // restart one, and Quit chosen again thank the player twice.
+    // Made while the game waits: the High Scores panel's Okay would start a new game, Ctrl+N
+    // restart one, and Quit chosen now thank the player a second time.
     QTimer::singleShot(std::chrono::milliseconds(100), [&] {
         click(QStringLiteral("Command1"));
         QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
@@ -171,16 +188,51 @@ TEST_F(WholeGameTest, clicksAndKeysDuringQuitsWaitForTheTableDoNothing)
         afterInput = board();
     });
     QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
-    trigger(QStringLiteral("mnu_quit"));
+    GetParam().ask(*window);
     ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
     ASSERT_TRUE(afterInput.has_value());
     EXPECT_EQ(*afterInput, before);
     EXPECT_EQ(caption(QStringLiteral("Scorelabel")), QString::number(total));
     EXPECT_EQ(quits, 1);
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0], QStringLiteral("Thanks for playing!"));
+    EXPECT_EQ(messages, GetParam().told);
     const std::string scores = contents(dir / "scores.dat");
     EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AskedEndingTest,
+    ::testing::Values(
+        AskedEnding{"Quit",
+                    [](MainWindow& window) {
+                        window.findChild<QAction*>(QStringLiteral("mnu_quit"))->trigger();
+                    },
+                    {QStringLiteral("Thanks for playing!")}},
+        AskedEnding{"Close", [](MainWindow& window) { EXPECT_FALSE(window.close()); }, {}}),
+    [](const ::testing::TestParamInfo<AskedEnding>& info) { return info.param.name; });
+
+TEST_F(WholeGameTest, aSignalWhileQuitsThanksAreUpEndsTheGameAndTellsTheLossOnStderr)
+{
+    window->ending().listen();
+    confirmPlayOptions();
+    const OtherCopy other(dir);
+    playWholeGame();
+    int quitsInTheBox = -1;
+    window->hooks().message = [&](const QString& text) {
+        messages.push_back(text);
+        // Nobody closes the box: the session ends instead.
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        QTest::qWait(200);
+        quitsInTheBox = quits;
+    };
+    ::testing::internal::CaptureStderr();
+    trigger(QStringLiteral("mnu_quit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0 && !messages.empty(); }, 10000));
+    QTest::qWait(100);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quitsInTheBox, 1) << "the box up, the game is ended all the same";
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Thanks for playing!")});
+    EXPECT_NE(stderrText.find(": The high-score table could not be saved.\n"), std::string::npos)
+        << stderrText;
 }
 
 // A finished game waits for the table when the game is told to end by a signal.

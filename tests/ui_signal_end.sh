@@ -4,6 +4,7 @@
 # server of its own, a whole game is played with the keys while another process holds the
 # table's lock.  Then the ending comes, a signal or the X server's end, and nobody clicks.
 #   tests/ui_signal_end.sh GAME TERM|HUP|INT|QUIT|display freed|held
+# A signal is sent twice, the second time during the game's wait.
 # freed: the lock is let go within the game's wait, and the entry must be saved.
 # held:  the lock is kept, and the game must say on stderr that the table was not saved.
 # Either way the game must be gone within 5 s of the ending, on its own.
@@ -91,9 +92,14 @@ else
     kill -"$ending" "$game_pid"
 fi
 ended=$(date +%s%N)
+if [ "$ending" != display ]; then
+    # Sent again, as an impatient player or a session ending does, while the game still waits.
+    sleep 0.2
+    kill -"$ending" "$game_pid" 2>/dev/null || fail "the game ended at once, without waiting"
+fi
 if [ "$lock" = freed ]; then
     # The game waits for the lock a few seconds before it gives up; it is let go well within.
-    sleep 0.5
+    sleep 0.3
     exec 9<&-
 fi
 
