@@ -115,8 +115,9 @@ void Ending::watchDisplay()
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }
-    // Qt ends the program the moment it finds the X connection broken.  The socket's end is
-    // seen here first, in the same wake of the event loop, while the table can still be saved.
+    // Qt ends the program the moment it finds the X connection broken.  Its event loop tells
+    // the socket notifiers of a wake before it reads the X events of that wake, so the
+    // socket's end is seen here first, while the table can still be saved.
     xcb_connection_t* connection = x11->connection();
     const int fd = xcb_get_file_descriptor(connection);
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
