@@ -87,13 +87,18 @@ add_test(NAME atspiTreeAndOneTurnByKeys
         ${CMAKE_CURRENT_SOURCE_DIR}/ui_atspi_check.py $<TARGET_FILE:quintor>)
 set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
-# The game itself, ended by SIGTERM and by SIGHUP while its finished game waits for a lock that
-# another process holds: played by keys on an X server of its own, it must save and end well.
-foreach(signal TERM HUP)
-    add_test(NAME savesAWaitingGameOnSIG${signal}
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh $<TARGET_FILE:quintor> ${signal})
+# The game itself, ended from outside while its finished game waits for a lock that another
+# process holds: played by keys on an X server of its own, it must save the entry when the lock
+# is let go in time, say on stderr that it could not when it is not, and end within 5 s.
+# SIGINT and SIGQUIT take the same way as SIGTERM once they come; the lock is kept past the
+# wait for the two signals a session sends and for the lost display.
+foreach(ending TERM:freed TERM:held HUP:freed HUP:held INT:freed QUIT:freed display:freed
+               display:held)
+    string(REPLACE ":" ";" arguments ${ending})
+    string(REPLACE ":" "-lock" name endsAlone-${ending})
+    add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh
+                                  $<TARGET_FILE:quintor> ${arguments})
     # Keys sent from outside at a steady pace: alone, so that other tests cannot slow the game
     # past that pace.
-    set_tests_properties(savesAWaitingGameOnSIG${signal} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
-                                                                    RUN_SERIAL ON)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL ON)
 endforeach()

@@ -4,12 +4,19 @@
 #include "ui/ending.h"
 #include "ui_window.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace quintor::testing {
 
@@ -106,6 +113,7 @@ TEST_F(WholeGameTest, aGameStillWaitingForTheTableWhenThePlayerQuitsIsTold)
     playWholeGame();
     EXPECT_TRUE(messages.empty());
     trigger(QStringLiteral("mnu_quit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
     ASSERT_EQ(messages.size(), 2U);
     EXPECT_EQ(messages[1], QStringLiteral("The high-score table could not be saved."));
     EXPECT_EQ(quits, 1);
@@ -124,6 +132,7 @@ TEST_F(WholeGameTest, quitWaitsForTheTableWithTheWindowAnsweringAndThenThanks)
     // Runs only if the window answers while it waits.
     QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
     trigger(QStringLiteral("mnu_quit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_EQ(messages[0], QStringLiteral("Thanks for playing!"));
     EXPECT_TRUE(savedWhenThanked);
@@ -137,11 +146,93 @@ TEST_F(WholeGameTest, theSessionsEndSavesAGameWaitingForTheTableAsQuitDoes)
     confirmPlayOptions();
     OtherCopy other(dir);
     const int total = playWholeGame();
-    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    // The session manager waits for the answer: the wait is spent there, with no event loop.
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.letGo();
+    });
     window->commitData();
+    letGo.join();
     const std::string scores = contents(dir / "scores.dat");
     EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(quits, 1);
+}
+
+// The two endings the player asks for, each waiting for a table another copy holds.
+struct AskedEnding {
+    const char* name;
+    std::function<void(MainWindow&)> ask;
+    std::vector<QString> told; // once the table is saved
+};
+void PrintTo(const AskedEnding& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class AskedEndingTest : public WholeGameTest, public ::testing::WithParamInterface<AskedEnding> {};
+
+TEST_P(AskedEndingTest, clicksAndKeysDuringTheWaitForTheTableDoNothing)
+{
+    confirmPlayOptions();
+    OtherCopy other(dir);
+    const int total = playWholeGame();
+    const Board before = board();
+    std::optional<Board> afterInput;
+    // Made while the game waits: the High Scores panel's Okay would start a new game, Ctrl+N
+    // restart one, and Quit chosen now thank the player a second time.
+    QTimer::singleShot(std::chrono::milliseconds(100), [&] {
+        click(QStringLiteral("Command1"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        trigger(QStringLiteral("mnu_quit"));
+        afterInput = board();
+    });
+    QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
+    GetParam().ask(*window);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
+    ASSERT_TRUE(afterInput.has_value());
+    EXPECT_EQ(*afterInput, before);
+    EXPECT_EQ(caption(QStringLiteral("Scorelabel")), QString::number(total));
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(messages, GetParam().told);
+    const std::string scores = contents(dir / "scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AskedEndingTest,
+    ::testing::Values(
+        AskedEnding{"Quit",
+                    [](MainWindow& window) {
+                        window.findChild<QAction*>(QStringLiteral("mnu_quit"))->trigger();
+                    },
+                    {QStringLiteral("Thanks for playing!")}},
+        AskedEnding{"Close", [](MainWindow& window) { EXPECT_FALSE(window.close()); }, {}}),
+    [](const ::testing::TestParamInfo<AskedEnding>& info) { return info.param.name; });
+
+TEST_F(WholeGameTest, aSignalWhileQuitsThanksAreUpEndsTheGameAndTellsTheLossOnStderr)
+{
+    window->ending().listen();
+    confirmPlayOptions();
+    const OtherCopy other(dir);
+    playWholeGame();
+    int quitsInTheBox = -1;
+    window->hooks().message = [&](const QString& text) {
+        messages.push_back(text);
+        // Nobody closes the box: the session ends instead.
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        QTest::qWait(200);
+        quitsInTheBox = quits;
+    };
+    ::testing::internal::CaptureStderr();
+    trigger(QStringLiteral("mnu_quit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0 && !messages.empty(); }, 10000));
+    QTest::qWait(100);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quitsInTheBox, 1) << "the box up, the game is ended all the same";
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Thanks for playing!")});
+    EXPECT_NE(stderrText.find(": The high-score table could not be saved.\n"), std::string::npos)
+        << stderrText;
 }
 
 // A finished game waits for the table when the game is told to end by a signal.
@@ -149,22 +240,22 @@ class EndingTest : public WholeGameTest, public ::testing::WithParamInterface<in
 
 TEST_P(EndingTest, aGameWaitingForTheTableIsSavedBeforeTheGameEnds)
 {
-    endOnSignals(*window);
+    window->ending().listen();
     confirmPlayOptions();
     OtherCopy other(dir);
     const int total = playWholeGame();
     ASSERT_FALSE(std::filesystem::exists(dir / "scores.dat"));
     QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
     ASSERT_EQ(::kill(::getpid(), GetParam()), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));
     const std::string scores = contents(dir / "scores.dat");
     EXPECT_EQ(scores.substr(0, scores.find(',')), std::to_string(total));
     EXPECT_TRUE(messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingTest, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, EndingTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+                             return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
 } // namespace

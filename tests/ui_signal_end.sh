@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game itself, told to end by a signal while its finished game waits for the table: on an
-# X server of its own, a whole game is played with the keys, while another process holds the
-# table's lock.  Then the signal comes, the lock is let go, and the game must save the entry
-# and end with status 0.
-#   tests/ui_signal_end.sh GAME TERM|HUP
+# The game itself, ended from outside while its finished game waits for the table: on an X
+# server of its own, a whole game is played with the keys while another process holds the
+# table's lock.  Then the ending comes, a signal or the X server's end, and nobody clicks.
+#   tests/ui_signal_end.sh GAME TERM|HUP|INT|QUIT|display freed|held
+# A signal is sent twice, the second time during the game's wait.
+# freed: the lock is let go within the game's wait, and the entry must be saved.
+# held:  the lock is kept, and the game must say on stderr that the table was not saved.
+# Either way the game must be gone within 5 s of the ending, on its own.
 set -euo pipefail
 
 game=$(realpath "$1")
-signal=$2
+ending=$2
+lock=$3
 . "$(dirname "$0")/xvfb.sh"
 missing=$(missing_tools Xvfb xdotool flock)
 if [ -n "$missing" ]; then
@@ -22,7 +26,8 @@ start_xvfb
 
 fail()
 {
-    echo "ui_signal_end.sh: $*" >&2
+    echo "ui_signal_end.sh: $ending, lock $lock: $*" >&2
+    [ ! -s "$work/game.log" ] || sed 's/^/  game: /' "$work/game.log" >&2
     exit 1
 }
 
@@ -33,7 +38,9 @@ cd "$work/table"
 (umask 077 && : >.quintor.lock)
 exec 9<.quintor.lock
 flock -x 9
-"$game" 9<&- >"$work/game.log" 2>&1 &
+# A job in the background of a script starts with SIGINT and SIGQUIT ignored, which the game
+# keeps; a player's Ctrl+C or Ctrl+\ reaches a game started in the foreground.
+LC_ALL=C env --default-signal=INT,QUIT "$game" 9<&- >"$work/game.log" 2>&1 &
 game_pid=$!
 ended_at_exit+=("$game_pid")
 
@@ -72,31 +79,62 @@ for key in "${keys[@]}"; do
     sleep 0.3
 done
 # The watcher's look at the descriptors can miss the moment on a loaded machine; then the
-# entry found in the files after the signal is what shows that the game had finished.
+# entry found in the files after the ending is what shows that the game had finished.
 wait "$watcher_pid" || true
 ended_at_exit=("$game_pid")
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the signal: $(cat "$work/game.log")"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its ending"
 [ ! -e scores.dat ] || fail "the table was saved while another process held its lock"
-kill -"$signal" "$game_pid"
-# The game waits for the lock a few seconds before it gives up; it is let go well within them.
-sleep 0.5
-exec 9<&-
 
-status=0
-for _ in $(seq 100); do
+if [ "$ending" = display ]; then
+    kill "$xvfb_pid"
+    xvfb_pid=
+else
+    kill -"$ending" "$game_pid"
+fi
+ended=$(date +%s%N)
+if [ "$ending" != display ]; then
+    # Sent again, as an impatient player or a session ending does, while the game still waits.
+    sleep 0.2
+    kill -"$ending" "$game_pid" 2>/dev/null || fail "the game ended at once, without waiting"
+fi
+if [ "$lock" = freed ]; then
+    # The game waits for the lock a few seconds before it gives up; it is let go well within.
+    sleep 0.3
+    exec 9<&-
+fi
+
+for _ in $(seq 50); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
 done
 if kill -0 "$game_pid" 2>/dev/null; then
-    fail "the game did not end after SIG$signal"
+    fail "the game was still there 5 s after its ending"
 fi
+status=0
 wait "$game_pid" || status=$?
 ended_at_exit=()
-[ "$status" = 0 ] || fail "the game ended with status $status after SIG$signal"
+exec 9<&-
+took=$((($(date +%s%N) - ended) / 1000000))
 
-# The table was empty: the finished game is the first place, under the name Play Options had.
-scores=$(cat scores.dat 2>/dev/null || true)
-names=$(cat names.dat 2>/dev/null || true)
-[[ $scores =~ ^[0-9]+,0,0,0,0$'\r'$ ]] || fail "scores.dat holds '$scores'"
-[[ $names == '"Player 1",,,,'$'\r' ]] || fail "names.dat holds '$names'"
-echo "ui_signal_end.sh: saved on SIG$signal: $scores / $names"
+# Ended by a signal, the game ends as it was told to: with status 0.  Qt itself ends a game
+# whose X server went away, with status 1.
+expected=0
+[ "$ending" != display ] || expected=1
+[ "$status" = "$expected" ] || fail "the game ended with status $status, not $expected"
+
+not_saved=$(grep -c 'The high-score table could not be saved.' "$work/game.log" || true)
+if [ "$lock" = freed ]; then
+    # The table was empty: the finished game is the first place, under the name Play Options had.
+    scores=$(cat scores.dat 2>/dev/null || true)
+    names=$(cat names.dat 2>/dev/null || true)
+    [[ $scores =~ ^[0-9]+,0,0,0,0$'\r'$ ]] || fail "scores.dat holds '$scores'"
+    [[ $names == '"Player 1",,,,'$'\r' ]] || fail "names.dat holds '$names'"
+    [ "$not_saved" = 0 ] || fail "the game said the saved table was not saved"
+    echo "ui_signal_end.sh: saved on $ending in $took ms: $scores / $names"
+else
+    [ ! -e scores.dat ] || fail "the table was saved while another process held its lock"
+    [ "$not_saved" = 1 ] || fail "the game did not say once on stderr that the table was not saved"
+    line=$(grep 'The high-score table could not be saved.' "$work/game.log")
+    [ "$line" = "quintor: The high-score table could not be saved." ] || fail "stderr said '$line'"
+    echo "ui_signal_end.sh: told on stderr after $ending in $took ms: $line"
+fi

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launch.h"
 
-#include "ui/ending.h"
 #include "ui/window_icon.h"
 
 #include <QDir>
@@ -21,7 +20,7 @@ std::unique_ptr<MainWindow> launch(QApplication& app)
     // moved or deleted while the game runs.
     auto window = std::make_unique<MainWindow>(ScoreDirectory::working(), QDir::current());
     window->open();
-    endOnSignals(*window);
+    window->ending().listen();
     window->prepareSoundsAfterFirstFrame();
     return window;
 }

@@ -17,8 +17,8 @@
 #include "ui/text_box.h"
 #include "ui/twips.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
@@ -30,8 +30,10 @@ namespace quintor {
 
 MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
                        std::unique_ptr<Random> random)
-    : random_(std::move(random)), table_(std::move(scoreDirectory)), game_(*this, *random_, table_),
-      cues_(soundDirectory)
+    : random_(std::move(random)), table_(std::move(scoreDirectory)),
+      ending_(table_,
+              {[this](const QString& text) { hooks_.message(text); }, [this] { hooks_.quit(); }}),
+      game_(*this, *random_, table_), cues_(soundDirectory)
 {
     hooks_.message = [this](const QString& text) {
         MessageBox box(text, this);
@@ -158,7 +160,8 @@ void MainWindow::sync()
 
 void MainWindow::saveWaitingGames()
 {
-    if (!table_.waiting()) {
+    // Once the game is ending, the ending's own wait saves them.
+    if (!table_.waiting() || ending_.begun()) {
         return;
     }
     const bool saved = table_.saveWaiting();
@@ -171,50 +174,24 @@ void MainWindow::saveWaitingGames()
     }
 }
 
-bool MainWindow::saveBeforeLeaving()
-{
-    saveRetry_.stop();
-    const auto deadline = std::chrono::steady_clock::now() + lockPatience;
-    bool saved = true;
-    while (table_.waiting()) {
-        saved = table_.saveWaiting();
-        if (!table_.waiting() || std::chrono::steady_clock::now() >= deadline) {
-            break;
-        }
-        QEventLoop pause;
-        QTimer::singleShot(std::chrono::milliseconds(20), &pause, &QEventLoop::quit);
-        pause.exec();
-    }
-    return saved && !table_.waiting();
-}
-
 void MainWindow::commitData()
 {
-    if (!saveBeforeLeaving()) {
-        hooks_.message(qtText(tableNotSaved));
-    }
+    ending_.endNow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!std::exchange(leaving_, true)) {
-        commitData();
+    // Kept open while the ending waits for the table; the ending then ends the program.
+    if (!ending_.begin(Ending::Cause::close)) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
 }
 
 void MainWindow::quit()
 {
-    if (std::exchange(leaving_, true)) {
-        return;
-    }
-    // The wait first, so that the one box that follows each says what is true.
-    const bool saved = saveBeforeLeaving();
-    hooks_.message(qtText(layout::thanksForPlaying));
-    if (!saved) {
-        hooks_.message(qtText(tableNotSaved));
-    }
-    hooks_.quit();
+    ending_.begin(Ending::Cause::quit);
 }
 
 void MainWindow::showPlayers()

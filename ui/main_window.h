@@ -6,6 +6,7 @@
 #include "game/host.h"
 #include "scores/high_scores.h"
 #include "ui/board_widgets.h"
+#include "ui/ending.h"
 #include "ui/keys.h"
 #include "ui/sound_cues.h"
 
@@ -61,8 +62,11 @@ class MainWindow : public QMainWindow, private Host {
     // never hold up the first sight of the board.
     void prepareSoundsAfterFirstFrame();
 
-    // The session ends: a finished game still waiting for the table is saved, as at Quit.
+    // The session ends: a finished game still waiting for the table is saved, as at Quit, and
+    // the game ends.
     void commitData();
+    // Every way the game ends goes through it; `Ending::listen` adds the system's.
+    [[nodiscard]] Ending& ending() { return ending_; }
 
     [[nodiscard]] Hooks& hooks() { return hooks_; }
     [[nodiscard]] const Game& game() const { return game_; }
@@ -118,9 +122,6 @@ class MainWindow : public QMainWindow, private Host {
     // Saves the finished games that waited for another copy of the game to let go of the
     // table, and tells the player only when they are refused.
     void saveWaitingGames();
-    // Waits for the table, with the window drawn and answering, until the waiting games are
-    // saved or refused; true unless one is lost.
-    [[nodiscard]] bool saveBeforeLeaving();
     void closeEvent(QCloseEvent* event) override;
 
     // The menu commands.
@@ -136,6 +137,7 @@ class MainWindow : public QMainWindow, private Host {
     Hooks hooks_;
     std::unique_ptr<Random> random_;
     HighScores table_;
+    Ending ending_;
     Game game_;
     SoundCues cues_;
     BoardArea* boardArea_ = nullptr;
@@ -146,7 +148,6 @@ class MainWindow : public QMainWindow, private Host {
     QTimer speech_;
     QString waiting_; // the message the timer holds back
     QTimer saveRetry_;
-    bool leaving_ = false;
     // Each menu command with the action the menus made for it, for the keys that choose it.
     std::map<const layout::MenuEntry*, QAction*> commands_;
 };
