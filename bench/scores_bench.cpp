@@ -29,7 +29,7 @@ class TableDir {
         }
         HighScores table(dir_->path());
         for (int total = 100; total < 105; ++total) {
-            ok_ = table.updateTable(total, "Player " + std::to_string(total));
+            ok_ = table.updateTable(total, "Player " + std::to_string(total)).saved;
         }
     }
 
@@ -57,7 +57,7 @@ void endOfGameSave(benchmark::State& state)
     }
     for (auto _ : state) {
         // Below the fifth place, so the table stays the same size from one save to the next.
-        if (!table.updateTable(1, "N")) {
+        if (!table.updateTable(1, "N").saved) {
             state.SkipWithError("save failed");
             return;
         }
