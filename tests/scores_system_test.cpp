@@ -255,7 +255,7 @@ TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
         std::function<void(std::vector<std::string>&)> head;
         std::function<std::string(const std::string&)> body;
     };
-    const std::string big(std::size_t{3} << 20, 'x');
+    const std::string big(std::size_t{1} << 20, 'x');
     const std::vector<Beyond> journals = {
         {"modes with more than permission bits",
          [](auto& head) { head[4] = head[5] = "37777777777"; },
@@ -264,7 +264,7 @@ TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
         {"no names file", [](auto& head) { head[3] = "-1"; },
          [](const std::string& rest) { return rest.substr(0, rest.find('"')); }},
         {"a file longer than a read takes",
-         [&](auto& head) { head[2] = std::to_string(std::stoul(head[2]) + big.size()); },
+         [&](auto& head) { head[2] = std::to_string(11 + big.size()); },
          [&](const std::string& rest) {
              return "1,1,1,1,1\r\n" + big + rest.substr(rest.find('"'));
          }},
