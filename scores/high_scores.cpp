@@ -109,19 +109,17 @@ struct Journal {
     std::array<unsigned long long, 2> over{};
 };
 
-// A line of each file's length (-1 where none stands, which no replay takes) and mode, the
-// checksums of the pair replaced and of the rest.
+// A line of each file's length (an absent one's as empty, which no replay takes beside entries)
+// and mode, the checksums of the pair replaced and of the rest.
 std::string journalText(const Journal& journal)
 {
-    const TableFiles& files = journal.files;
-    const auto size = [](const TableFile& file) {
-        return file.bytes ? static_cast<long>(file.bytes->size()) : -1L;
-    };
+    const auto& [files, over] = journal;
     const std::string body = files[0].bytes.value_or("") + files[1].bytes.value_or("");
     std::array<char, journalHead> head{};
-    std::snprintf(head.data(), head.size(), "quintor journal %ld %ld %o %o %llx %llx %llu\n",
-                  size(files[0]), size(files[1]), files[0].mode.value_or(0),
-                  files[1].mode.value_or(0), journal.over[0], journal.over[1], checksum(body));
+    std::snprintf(head.data(), head.size(), "quintor journal %zu %zu %o %o %llx %llx %llu\n",
+                  files[0].bytes.value_or("").size(), files[1].bytes.value_or("").size(),
+                  files[0].mode.value_or(0), files[1].mode.value_or(0), over[0], over[1],
+                  checksum(body));
     return head.data() + body;
 }
 
@@ -130,24 +128,23 @@ std::string journalText(const Journal& journal)
 // The head ends at the first line end, as a file's bytes may begin with blanks a scan would eat.
 std::optional<Journal> parseJournal(const std::string& text)
 {
-    const std::size_t head = text.find('\n') + 1;
+    std::size_t at = text.find('\n') + 1;
     std::array<long, 2> sizes{};
     std::array<unsigned, 2> modes{};
     Journal journal;
-    if (head == 0 || std::sscanf(text.substr(0, head).c_str(),
-                                 "quintor journal %ld %ld %o %o %llx %llx", &sizes[0], &sizes[1],
-                                 &modes[0], &modes[1], &journal.over[0], &journal.over[1]) != 6) {
+    if (at == 0 || std::sscanf(text.substr(0, at).c_str(),
+                               "quintor journal %ld %ld %o %o %llx %llx", &sizes[0], &sizes[1],
+                               &modes[0], &modes[1], &journal.over[0], &journal.over[1]) != 6) {
         return {};
     }
-    std::string_view body = std::string_view(text).substr(head);
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        const auto size = static_cast<std::size_t>(sizes[i]);
-        if (sizes[i] < 0 || size > tableFileLimit || size > body.size() || modes[i] > 0777) {
+        if (sizes[i] < 0 || static_cast<std::size_t>(sizes[i]) > tableFileLimit ||
+            modes[i] > 0777) {
             return {};
         }
-        journal.files[i] = {std::string(body.substr(0, size)),
+        journal.files[i] = {text.substr(std::min(at, text.size()), sizes[i]),
                             modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt};
-        body.remove_prefix(size);
+        at += journal.files[i].bytes->size();
     }
     return journalText(journal) == text && !cutBesideEntries(journal.files)
                ? std::optional(std::move(journal))
@@ -160,11 +157,12 @@ bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles&
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
         // Another user's file at the new name, in a shared directory, would stop every save.
-        const std::string own = newNames[i] + ("-" + std::to_string(::geteuid()));
+        const auto own = [&] { return newNames[i] + "-" + std::to_string(::geteuid()); };
         const bool first =
             files[i].bytes && writer.write(dir, newNames[i], *files[i].bytes, files[i].mode);
-        if (files[i].bytes && !((first || writer.write(dir, own, *files[i].bytes, files[i].mode)) &&
-                                writer.replace(dir, first ? newNames[i] : own, tableFiles[i]))) {
+        if (files[i].bytes &&
+            !((first || writer.write(dir, own(), *files[i].bytes, files[i].mode)) &&
+              writer.replace(dir, first ? newNames[i] : own(), tableFiles[i]))) {
             return false;
         }
     }
