@@ -61,6 +61,7 @@ enum class Locking { held, busy, impossible };
 struct TableLock {
     Descriptor file; // a file of the player's own, not the directory, which any reader can flock
     Locking state;
+    [[nodiscard]] bool held() const { return state == Locking::held; }
 };
 
 TableLock lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
@@ -92,8 +93,7 @@ bool cutBesideEntries(const TableFiles& files)
     return cut(files[0], files[1]) || cut(files[1], files[0]);
 }
 
-// FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.  0 for a file
-// that does not stand.
+// FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.  0: no file.
 unsigned long long checksum(const std::optional<std::string>& bytes)
 {
     unsigned long long sum = 14695981039346656037ULL;
@@ -215,11 +215,8 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
     const bool replaced = locked && own && stored.replaceable &&
                           (!journal || putInPlace(dir, writer, journal->files)) &&
                           writer.remove(dir, journalFile);
-    if (journal) {
-        return {journal->files, true, replaced};
-    }
-    stored.replaceable = replaced;
-    return stored;
+    return journal ? TableOnDisk{journal->files, true, replaced}
+                   : TableOnDisk{stored.files, stored.whole, replaced};
 }
 
 StoredPlaces placesOf(const TableFiles& files)
@@ -255,15 +252,11 @@ bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::
 {
     // Under the lock, what stands there is what a killed save left, not to be written through.
     // Where no file stood before, nothing is shown that the umask would not show for good.
-    const auto create = [&] {
-        return ::openat(dir.fd(), path.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
-    };
-    const int made = create();
+    ::unlinkat(dir.fd(), path.c_str(), 0);
+    const Descriptor file(::openat(dir.fd(), path.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   mode ? 0600 : 0666));
     // A regular file takes all of one write, unless the disk is full.
-    const Descriptor file(made >= 0 || errno != EEXIST || ::unlinkat(dir.fd(), path.c_str(), 0) != 0
-                              ? made
-                              : create());
     const bool written = file.fd() >= 0 && ::write(file.fd(), bytes.data(), bytes.size()) ==
                                                static_cast<ssize_t>(bytes.size());
     // Only once whole the mode of the file it replaces, whose bytes it then holds.
@@ -292,13 +285,13 @@ std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& c
     if (lock.state == Locking::busy) {
         return {};
     }
-    const bool held = lock.state == Locking::held;
-    const TableOnDisk stored = tableOnDisk(dir, writer, held);
+    const TableOnDisk stored = tableOnDisk(dir, writer, lock.held());
     const StoredPlaces read = placesOf(stored.files);
     HighScoreTable table = change(withStored({}, read));
     const TableFiles files = {TableFile{scoresText(table), stored.files[0].mode},
                               TableFile{namesText(table), stored.files[1].mode}};
-    const bool saved = held && stored.replaceable && commit(dir, writer, files, stored.files);
+    const bool saved =
+        lock.held() && stored.replaceable && commit(dir, writer, files, stored.files);
     return Rewritten{std::move(table), saved, read};
 }
 
@@ -311,8 +304,8 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     }
     const TableLock lock = quintor::lock(into, lockPatience);
     const TableLock fromLock = quintor::lock(from, lockPatience);
-    const TableOnDisk there = tableOnDisk(into, writer, lock.state == Locking::held);
-    const TableOnDisk old = tableOnDisk(from, writer, fromLock.state == Locking::held);
+    const TableOnDisk there = tableOnDisk(into, writer, lock.held());
+    const TableOnDisk old = tableOnDisk(from, writer, fromLock.held());
     // Into a directory without a table, or with the part of one a stopped carry-over left.
     const auto carriedSoFar = [&](std::size_t i) {
         return !there.files[i].mode || there.files[i].bytes == old.files[i].bytes;
@@ -323,10 +316,9 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     if (!old.whole) {
         return Carried::refused;
     }
-    return lock.state == Locking::held && there.replaceable &&
-                   commit(into, writer, old.files, there.files)
-               ? Carried::done
-               : Carried::failed;
+    const bool carried =
+        lock.held() && there.replaceable && commit(into, writer, old.files, there.files);
+    return carried ? Carried::done : Carried::failed;
 }
 
 void HighScores::read(std::chrono::milliseconds patience)
@@ -334,7 +326,7 @@ void HighScores::read(std::chrono::milliseconds patience)
     const TableLock lock = quintor::lock(directory_, patience);
     // While another copy saves, the pair last read; the first read takes a whole journal.
     if (lock.state != Locking::busy || !lastRead_) {
-        lastRead_ = placesOf(tableOnDisk(directory_, writer_, lock.state == Locking::held).files);
+        lastRead_ = placesOf(tableOnDisk(directory_, writer_, lock.held()).files);
     }
     table_ = withStored(std::move(table_), *lastRead_);
 }

@@ -83,8 +83,7 @@ class HighScores : public HighScoreSide {
                                           const std::optional<std::string>& name) override
     {
         waiting_.push_back({total, name});
-        const bool saved = saveWaiting(patience_);
-        return {saved, place_};
+        return {saveWaiting(patience_), place_}; // in this order, as braces say
     }
     [[nodiscard]] bool waiting() const override { return !waiting_.empty(); }
     // True once saved; a refusal for any reason but the lock ends the wait.
