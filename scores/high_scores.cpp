@@ -23,6 +23,7 @@ constexpr std::size_t journalHead = 160;
 struct TableFile {
     std::optional<std::string> bytes; // none where none stands or it cannot be read
     std::optional<mode_t> mode;       // none where none stands
+    unsigned long long over = 0;      // in a journal: the checksum of the file it replaces
 };
 using TableFiles = std::array<TableFile, 2>;
 
@@ -103,50 +104,43 @@ unsigned long long checksum(const std::optional<std::string>& bytes)
     return bytes ? sum : 0;
 }
 
-// Both new files and the checksums of the pair it replaces, which alone it may be put over.
-struct Journal {
-    TableFiles files;
-    std::array<unsigned long long, 2> over{};
-};
-
 // A line of each file's length (an absent one's as empty, which no replay takes beside entries)
-// and mode, the checksums of the pair replaced and of the rest.
-std::string journalText(const Journal& journal)
+// and mode, the checksums of the pair replaced, which alone it may be put over, and of the rest.
+std::string journalText(const TableFiles& files)
 {
-    const auto& [files, over] = journal;
     const std::string body = files[0].bytes.value_or("") + files[1].bytes.value_or("");
     std::array<char, journalHead> head{};
     std::snprintf(head.data(), head.size(), "quintor journal %zu %zu %o %o %llx %llx %llu\n",
                   files[0].bytes.value_or("").size(), files[1].bytes.value_or("").size(),
-                  files[0].mode.value_or(0), files[1].mode.value_or(0), over[0], over[1],
-                  checksum(body));
+                  files[0].mode.value_or(0), files[1].mode.value_or(0), files[0].over,
+                  files[1].over, checksum(body));
     return head.data() + body;
 }
 
 // Taken only as journalText writes it, so one comparison checks every field, and only within
 // what a save writes: both files, each no longer than a read takes, and permission bits alone.
 // The head ends at the first line end, as a file's bytes may begin with blanks a scan would eat.
-std::optional<Journal> parseJournal(const std::string& text)
+std::optional<TableFiles> parseJournal(const std::string& text)
 {
     std::size_t at = text.find('\n') + 1;
     std::array<long, 2> sizes{};
     std::array<unsigned, 2> modes{};
-    Journal journal;
+    TableFiles journal;
     if (at == 0 || std::sscanf(text.substr(0, at).c_str(),
                                "quintor journal %ld %ld %o %o %llx %llx", &sizes[0], &sizes[1],
-                               &modes[0], &modes[1], &journal.over[0], &journal.over[1]) != 6) {
+                               &modes[0], &modes[1], &journal[0].over, &journal[1].over) != 6) {
         return {};
     }
-    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+    for (std::size_t i = 0; i < journal.size(); ++i) {
         if (sizes[i] < 0 || static_cast<std::size_t>(sizes[i]) > tableFileLimit ||
             modes[i] > 0777) {
             return {};
         }
-        journal.files[i] = {text.substr(std::min(at, text.size()), sizes[i]),
-                            modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt};
-        at += journal.files[i].bytes->size();
+        journal[i].bytes = text.substr(std::min(at, text.size()), sizes[i]);
+        journal[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
+        at += journal[i].bytes->size();
     }
-    return journalText(journal) == text && !cutBesideEntries(journal.files)
+    return journalText(journal) == text && !cutBesideEntries(journal)
                ? std::optional(std::move(journal))
                : std::nullopt;
 }
@@ -182,14 +176,15 @@ struct TableOnDisk {
 TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
     TableOnDisk stored;
+    const uid_t player = ::geteuid();
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
             const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
             stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
             stored.whole = stored.whole && read;
-            stored.replaceable = stored.replaceable && status->st_uid == ::geteuid() &&
-                                 (status->st_mode & S_IWUSR) != 0;
+            stored.replaceable =
+                stored.replaceable && status->st_uid == player && (status->st_mode & S_IWUSR) != 0;
         }
     }
     stored.whole = stored.whole && !cutBesideEntries(stored.files);
@@ -205,17 +200,17 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
         // Only over the pair it was written against, maybe in part replaced: another (an old
         // one put back) would undo later saves.  Each file keeps the mode it has now.
         const TableFile& now = stored.files[i];
-        if (now.bytes && checksum(now.bytes) != journal->over[i] &&
-            now.bytes != journal->files[i].bytes) {
+        if (now.bytes && checksum(now.bytes) != (*journal)[i].over &&
+            now.bytes != (*journal)[i].bytes) {
             journal.reset();
         } else if (now.mode) {
-            journal->files[i].mode = now.mode;
+            (*journal)[i].mode = now.mode;
         }
     }
     const bool replaced = locked && own && stored.replaceable &&
-                          (!journal || putInPlace(dir, writer, journal->files)) &&
+                          (!journal || putInPlace(dir, writer, *journal)) &&
                           writer.remove(dir, journalFile);
-    return journal ? TableOnDisk{journal->files, true, replaced}
+    return journal ? TableOnDisk{*journal, true, replaced}
                    : TableOnDisk{stored.files, stored.whole, replaced};
 }
 
@@ -227,14 +222,14 @@ StoredPlaces placesOf(const TableFiles& files)
 // Once the journal and its name are on disk the save stands, even if a file is not put in place
 // now; until then nothing is saved.  The journal shows no one what either file would not, and
 // whoever may read both sees one pair.
-bool commit(const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files,
-            const TableFiles& over)
+bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, const TableFiles& over)
 {
-    const Journal journal{files, {checksum(over[0].bytes), checksum(over[1].bytes)}};
+    files[0].over = checksum(over[0].bytes);
+    files[1].over = checksum(over[1].bytes);
     const auto mode = files[0].mode && files[1].mode
                           ? std::optional(*files[0].mode & *files[1].mode)
                           : std::nullopt;
-    if (!writer.write(dir, journalFile, journalText(journal), mode)) {
+    if (!writer.write(dir, journalFile, journalText(files), mode)) {
         return false;
     }
     if (!writer.sync(dir.fd())) {
@@ -252,10 +247,12 @@ bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::
 {
     // Under the lock, what stands there is what a killed save left, not to be written through.
     // Where no file stood before, nothing is shown that the umask would not show for good.
-    ::unlinkat(dir.fd(), path.c_str(), 0);
-    const Descriptor file(::openat(dir.fd(), path.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                   mode ? 0600 : 0666));
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int made = ::openat(dir.fd(), path.c_str(), flags, mode ? 0600 : 0666);
+    if (made < 0 && errno == EEXIST && ::unlinkat(dir.fd(), path.c_str(), 0) == 0) {
+        made = ::openat(dir.fd(), path.c_str(), flags, mode ? 0600 : 0666);
+    }
+    const Descriptor file(made);
     // A regular file takes all of one write, unless the disk is full.
     const bool written = file.fd() >= 0 && ::write(file.fd(), bytes.data(), bytes.size()) ==
                                                static_cast<ssize_t>(bytes.size());
@@ -272,10 +269,9 @@ bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::
 
 bool FileWriter::replace(const ScoreDirectory& dir, const std::string& from, const std::string& to)
 {
-    const auto rename = [&] {
-        return ::renameat(dir.fd(), from.c_str(), dir.fd(), to.c_str()) == 0;
-    };
-    return rename() || (errno == EEXIST && ::unlinkat(dir.fd(), to.c_str(), 0) == 0 && rename());
+    const auto rename = [&] { return ::renameat(dir.fd(), from.c_str(), dir.fd(), to.c_str()); };
+    return rename() == 0 ||
+           (errno == EEXIST && ::unlinkat(dir.fd(), to.c_str(), 0) == 0 && rename() == 0);
 }
 
 std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& change,
