@@ -111,6 +111,12 @@ TEST_F(TableTest, copiesWhereNoLockCanBeHadAreAllToldTheirGameWasNotSaved)
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
             ::setenv("LC_ALL", "C", 1);
+            // In a sanitized build: the leak checker refuses to run under a tracer.
+            const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+            const std::string options =
+                (sanitizer != nullptr ? std::string(sanitizer) + ":" : std::string{}) +
+                "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
             ::execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock", "-e",
                      "inject=flock:error=ENOLCK", QUINTOR_SCORES_SAVER, dir.c_str(),
                      std::to_string(91 + copy).c_str(), "N", nullptr);
