@@ -20,7 +20,10 @@ class SilentHost : public Host {
 class NoTable : public HighScoreSide {
   public:
     void loadTable() override {}
-    [[nodiscard]] bool updateTable(int, const std::optional<std::string>&) override { return true; }
+    [[nodiscard]] TableUpdate updateTable(int, const std::optional<std::string>&) override
+    {
+        return {true, {}};
+    }
     [[nodiscard]] bool waiting() const override { return false; }
     [[nodiscard]] TablePlaces places() const override { return {}; }
 };

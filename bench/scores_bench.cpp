@@ -6,13 +6,16 @@
 #include "scores/high_scores.h"
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace quintor {
 namespace {
@@ -29,7 +32,7 @@ class TableDir {
         }
         HighScores table(dir_->path());
         for (int total = 100; total < 105; ++total) {
-            ok_ = table.updateTable(total, "Player " + std::to_string(total));
+            ok_ = table.updateTable(total, "Player " + std::to_string(total)).saved;
         }
     }
 
@@ -57,7 +60,7 @@ void endOfGameSave(benchmark::State& state)
     }
     for (auto _ : state) {
         // Below the fifth place, so the table stays the same size from one save to the next.
-        if (!table.updateTable(1, "N")) {
+        if (!table.updateTable(1, "N").saved) {
             state.SkipWithError("save failed");
             return;
         }
@@ -67,30 +70,62 @@ BENCHMARK(endOfGameSave)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::k
 
 // Both files written, synced and renamed over the old ones, with nothing else: no lock, no
 // journal, no reading, so a crash between the renames mixes two tables.
+bool plainSave(const ScoreDirectory& table)
+{
+    const std::string scores = "104,103,102,101,100\r\n";
+    const std::string names = R"("Player 104","Player 103","Player 102","Player 101","Player 100")"
+                              "\r\n";
+    for (const auto& [name, bytes] : {std::pair{"scores.dat", &scores}, {"names.dat", &names}}) {
+        const std::string temporary = std::string(".") + name + ".new";
+        const int fd = ::openat(table.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes->data(), bytes->size()) < 0 || ::fsync(fd) != 0 ||
+            ::close(fd) != 0 || ::renameat(table.fd(), temporary.c_str(), table.fd(), name) != 0) {
+            return false;
+        }
+    }
+    return ::fsync(table.fd()) == 0;
+}
+
 void plainWriteSyncRename(benchmark::State& state)
 {
     const TableDir dir(parentOf(static_cast<int>(state.range(0))));
     const ScoreDirectory table(dir.path());
-    const std::string scores = "104,103,102,101,100\r\n";
-    const std::string names = R"("Player 104","Player 103","Player 102","Player 101","Player 100")"
-                              "\r\n";
     for (auto _ : state) {
-        for (const auto& [name, bytes] :
-             {std::pair{"scores.dat", &scores}, {"names.dat", &names}}) {
-            const std::string temporary = std::string(".") + name + ".new";
-            const int fd =
-                ::openat(table.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || ::write(fd, bytes->data(), bytes->size()) < 0 || ::fsync(fd) != 0 ||
-                ::close(fd) != 0 ||
-                ::renameat(table.fd(), temporary.c_str(), table.fd(), name) != 0) {
-                state.SkipWithError("plain save failed");
-                return;
-            }
+        if (!plainSave(table)) {
+            state.SkipWithError("plain save failed");
+            return;
         }
-        ::fsync(table.fd());
     }
 }
 BENCHMARK(plainWriteSyncRename)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One save and one plain save taken in turn, so that a loaded machine slows both alike; the
+// median of the ratios is the cost of a save against the least a safe save does.
+void saveAgainstPlain(benchmark::State& state)
+{
+    const TableDir dir(parentOf(static_cast<int>(state.range(0))));
+    HighScores table(dir.path());
+    const TableDir plainDir(parentOf(static_cast<int>(state.range(0))));
+    const ScoreDirectory plain(plainDir.path());
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = table.updateTable(1, "N").saved;
+        const auto middle = std::chrono::steady_clock::now();
+        const bool plainSaved = plainSave(plain);
+        const auto end = std::chrono::steady_clock::now();
+        if (!saved || !plainSaved) {
+            state.SkipWithError("save failed");
+            return;
+        }
+        ratios.push_back(std::chrono::duration<double>(middle - start).count() /
+                         std::chrono::duration<double>(end - middle).count());
+    }
+    std::ranges::nth_element(ratios,
+                             ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2));
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(saveAgainstPlain)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void loadTable(benchmark::State& state)
 {

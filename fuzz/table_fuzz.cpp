@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         total = total * 256 + data[i];
     }
     ranksStably(table, total);
-    roundTrips(enterGame(table, total, Name{writableName(std::string(file.substr(0, 16)))}));
+    roundTrips(enterGame(table, total, Name{writableName(std::string(file.substr(0, 16)))}).table);
     return 0;
 }

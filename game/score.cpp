@@ -37,7 +37,7 @@ Outcome Game::enterScore(Row row, int value)
     endTurn();
     state_.mayScore = false;
     if (cardFull()) {
-        return GameOver{state_.totalScore, placeTaken()};
+        return GameOver{state_.totalScore, state_.placeTaken};
     }
     const auto open = std::ranges::count(state_.used, false);
     return Scored{row, value, state_.totalScore, static_cast<int>(open)};
@@ -46,20 +46,6 @@ Outcome Game::enterScore(Row row, int value)
 bool Game::cardFull() const
 {
     return std::ranges::all_of(state_.used, std::identity{});
-}
-
-// The first place on the panel that shows this game's name and total.
-std::optional<std::size_t> Game::placeTaken() const
-{
-    const std::string name = state_.playerName.value_or(std::string{});
-    const std::string total = numberText(state_.totalScore);
-    const TablePlaces& table = board_.table;
-    for (std::size_t i = 0; i < table.names.size(); ++i) {
-        if (table.names[i] == name && table.scores[i] == total) {
-            return i + 1;
-        }
-    }
-    return std::nullopt;
 }
 
 void Game::afterScore()
@@ -71,8 +57,10 @@ void Game::afterScore()
     board_.blocker = true;
     if (!state_.totalEntered) {
         state_.totalEntered = true;
+        const TableUpdate update = table_.updateTable(state_.totalScore, state_.playerName);
+        state_.placeTaken = update.place;
         // A game waiting for another copy of the game is told of only if it is never saved.
-        if (!table_.updateTable(state_.totalScore, state_.playerName) && !table_.waiting()) {
+        if (!update.saved && !table_.waiting()) {
             host_.message(tableNotSaved);
         }
     }

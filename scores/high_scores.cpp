@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -16,20 +15,22 @@ constexpr const char* lockFile = ".quintor.lock";
 constexpr const char* journalFile = ".quintor.journal";
 // In the order a save puts them in place, and the names their new contents wait under.
 constexpr std::array tableFiles = {"scores.dat", "names.dat"};
-constexpr std::array newNames = {".scores.dat.quintor-new", ".names.dat.quintor-new"};
+const std::array<std::string, 2> newNames = {".scores.dat.quintor-new", ".names.dat.quintor-new"};
 // A file whose five fields do not end within this cannot be read whole, and is not replaced.
 constexpr std::size_t tableFileLimit = std::size_t{1} << 20;
+constexpr std::size_t journalHead = 160;
 
 struct TableFile {
     std::optional<std::string> bytes; // none where none stands or it cannot be read
     std::optional<mode_t> mode;       // none where none stands
+    unsigned long long over = 0;      // in a journal: the checksum of the file it replaces
 };
-using Pair = std::array<TableFile, 2>;
+using TableFiles = std::array<TableFile, 2>;
 
 // Where a name stands (EIO counts), and up to `limit` + 1 bytes of a regular file: a FIFO
 // would release a writer waiting in open().  Files are replaced whole: one read gets one.
-std::pair<std::optional<struct stat>, std::optional<std::string>> find(int dir, const char* name,
-                                                                       std::size_t limit)
+std::pair<std::optional<struct stat>, std::optional<std::string>>
+readFile(int dir, const char* name, std::size_t limit)
 {
     struct stat status {};
     if (::fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
@@ -55,33 +56,36 @@ bool isOwn(const struct stat& status)
            (status.st_uid == ::geteuid() || status.st_uid == 0);
 }
 
-// A file of the player's own, not the directory, which any of its readers can flock.  None
-// while another copy holds it all along; -1 where none can be had, and nothing is written.
-std::optional<Descriptor> lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
+// Another copy holds the table for a while; where no lock can be had at all (another user's
+// lock file, or flock failing as on NFS without its lock manager), nothing is written.
+enum class Locking { held, busy, impossible };
+struct TableLock {
+    Descriptor file; // a file of the player's own, not the directory, which any reader can flock
+    Locking state;
+    [[nodiscard]] bool held() const { return state == Locking::held; }
+};
+
+TableLock lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
     Descriptor file(::openat(dir.fd(), lockFile,
                              O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat status {};
     if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !isOwn(status)) {
-        return Descriptor(-1);
+        return {std::move(file), Locking::impossible};
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return {};
+    while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (const bool busy = errno == EWOULDBLOCK;
+            !busy || std::chrono::steady_clock::now() >= deadline) {
+            return {std::move(file), busy ? Locking::busy : Locking::impossible};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return file;
-}
-
-bool held(const std::optional<Descriptor>& lock)
-{
-    return lock && lock->fd() >= 0;
+    return {std::move(file), Locking::held};
 }
 
 // Replacing such a pair would make the damage stay: entries beside blanks or wrong players.
-bool cutBesideEntries(const Pair& files)
+bool cutBesideEntries(const TableFiles& files)
 {
     const auto cut = [](const TableFile& file, const TableFile& other) {
         return file.bytes && endsBeforeFifthField(*file.bytes) && other.bytes &&
@@ -90,112 +94,148 @@ bool cutBesideEntries(const Pair& files)
     return cut(files[0], files[1]) || cut(files[1], files[0]);
 }
 
-// FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.
-unsigned long long checksum(std::string_view bytes)
+// FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.  0: no file.
+unsigned long long checksum(const std::optional<std::string>& bytes)
 {
-    return std::accumulate(
-        bytes.begin(), bytes.end(), 14695981039346656037ULL,
-        [](unsigned long long sum, unsigned char byte) { return (sum ^ byte) * 1099511628211ULL; });
+    unsigned long long sum = 14695981039346656037ULL;
+    for (const unsigned char byte : bytes.value_or("")) {
+        sum = (sum ^ byte) * 1099511628211ULL;
+    }
+    return bytes ? sum : 0;
 }
 
-// A line of each file's length (-1 where none stands) and mode, and the checksum of the rest.
-std::string journalText(const Pair& files)
+// A line of each file's length (an absent one's as empty, which no replay takes beside entries)
+// and mode, the checksums of the pair replaced, which alone it may be put over, and of the rest.
+std::string journalText(const TableFiles& files)
 {
-    const auto size = [](const TableFile& file) {
-        return file.bytes ? static_cast<long>(file.bytes->size()) : -1L;
-    };
     const std::string body = files[0].bytes.value_or("") + files[1].bytes.value_or("");
-    std::array<char, 100> head{};
-    std::snprintf(head.data(), head.size(), "quintor journal %ld %ld %o %o %llu\n", size(files[0]),
-                  size(files[1]), files[0].mode.value_or(0), files[1].mode.value_or(0),
-                  checksum(body));
+    std::array<char, journalHead> head{};
+    std::snprintf(head.data(), head.size(), "quintor journal %zu %zu %o %o %llx %llx %llu\n",
+                  files[0].bytes.value_or("").size(), files[1].bytes.value_or("").size(),
+                  files[0].mode.value_or(0), files[1].mode.value_or(0), files[0].over,
+                  files[1].over, checksum(body));
     return head.data() + body;
 }
 
-// Taken only as journalText writes it, so one comparison checks every field.  The head ends at
-// the first line end, as a file's bytes may begin with blanks that a scan would eat.
-std::optional<Pair> parseJournal(const std::string& text)
+// Taken only as journalText writes it, so one comparison checks every field, and only within
+// what a save writes: both files, each no longer than a read takes, and permission bits alone.
+// The head ends at the first line end, as a file's bytes may begin with blanks a scan would eat.
+std::optional<TableFiles> parseJournal(const std::string& text)
 {
-    const std::size_t head = text.find('\n') + 1;
+    std::size_t at = text.find('\n') + 1;
     std::array<long, 2> sizes{};
     std::array<unsigned, 2> modes{};
-    if (head == 0 || std::sscanf(text.substr(0, head).c_str(), "quintor journal %ld %ld %o %o",
-                                 &sizes[0], &sizes[1], &modes[0], &modes[1]) != 4) {
+    TableFiles journal;
+    if (at == 0 || std::sscanf(text.substr(0, at).c_str(),
+                               "quintor journal %ld %ld %o %o %llx %llx", &sizes[0], &sizes[1],
+                               &modes[0], &modes[1], &journal[0].over, &journal[1].over) != 6) {
         return {};
     }
-    std::string_view body = std::string_view(text).substr(head);
-    Pair files;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (sizes[i] >= 0 && static_cast<std::size_t>(sizes[i]) <= body.size()) {
-            files[i].bytes = body.substr(0, static_cast<std::size_t>(sizes[i]));
-            body.remove_prefix(files[i].bytes->size());
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        if (sizes[i] < 0 || static_cast<std::size_t>(sizes[i]) > tableFileLimit ||
+            modes[i] > 0777) {
+            return {};
         }
-        files[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
+        journal[i].bytes = text.substr(std::min(at, text.size()), sizes[i]);
+        journal[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
+        at += journal[i].bytes->size();
     }
-    return journalText(files) == text && !cutBesideEntries(files) ? std::optional(files)
-                                                                  : std::nullopt;
+    return journalText(journal) == text && !cutBesideEntries(journal)
+               ? std::optional(std::move(journal))
+               : std::nullopt;
 }
 
-bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
+// Each with the mode it stood with; then the directory synced, before the journal goes, or a
+// power cut could undo a rename.
+bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].bytes && !(writer.write(dir, newNames[i], *files[i].bytes, files[i].mode) &&
-                                writer.replace(dir, newNames[i], tableFiles[i]))) {
+        // Another user's file at the new name, in a shared directory, would stop every save.
+        const auto own = [&] { return newNames[i] + "-" + std::to_string(::geteuid()); };
+        const bool first =
+            files[i].bytes && writer.write(dir, newNames[i], *files[i].bytes, files[i].mode);
+        if (files[i].bytes &&
+            !((first || writer.write(dir, own(), *files[i].bytes, files[i].mode)) &&
+              writer.replace(dir, first ? newNames[i] : own(), tableFiles[i]))) {
             return false;
         }
     }
-    writer.sync(dir.fd()); // before the journal goes, or a power cut could undo a rename
-    return true;
+    return writer.sync(dir.fd());
 }
 
-struct Stored {
-    Pair files;
+struct TableOnDisk {
+    TableFiles files;
     bool whole = true;       // each file that stands read whole, and none cut beside entries
     bool replaceable = true; // and each may be replaced
 };
 
-// Where `locked`, a whole journal of the player's own is put in place and a torn one removed,
-// as no rename begins before it is whole; another user's is neither trusted nor removed.  A
-// file without its write bit was frozen on purpose, also against root.
-Stored storedPair(const ScoreDirectory& dir, FileWriter& writer, bool locked)
+// The table as it stands, checked as a save checks it.  Where `locked` and the table may be
+// replaced, a whole journal of the player's own over it is put in place and any other of the
+// player's removed, as no rename begins before it is whole; another user's is neither trusted
+// nor removed.  A file without its write bit was frozen on purpose, also against root.
+TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
-    const auto [journalStatus, text] = find(dir.fd(), journalFile, 3 * tableFileLimit);
-    const bool own = journalStatus && isOwn(*journalStatus) && text;
-    const auto journal = own ? parseJournal(*text) : std::nullopt;
-    Stored stored;
-    stored.replaceable =
-        !journalStatus || (locked && own && (!journal || putInPlace(dir, writer, *journal)) &&
-                           writer.remove(dir, journalFile));
-    if (!stored.replaceable && journal) {
-        return {*journal, true, false};
-    }
+    TableOnDisk stored;
+    const uid_t player = ::geteuid();
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
-        auto [status, bytes] = find(dir.fd(), tableFiles[i], tableFileLimit);
+        auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
             const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
             stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
             stored.whole = stored.whole && read;
-            stored.replaceable = stored.replaceable && status->st_uid == ::geteuid() &&
-                                 (status->st_mode & S_IWUSR) != 0;
+            stored.replaceable =
+                stored.replaceable && status->st_uid == player && (status->st_mode & S_IWUSR) != 0;
         }
     }
     stored.whole = stored.whole && !cutBesideEntries(stored.files);
     stored.replaceable = stored.replaceable && stored.whole;
-    return stored;
+    const auto [journalStatus, text] =
+        readFile(dir.fd(), journalFile, 2 * tableFileLimit + journalHead);
+    if (!journalStatus) {
+        return stored;
+    }
+    const bool own = isOwn(*journalStatus) && text;
+    auto journal = own ? parseJournal(*text) : std::nullopt;
+    for (std::size_t i = 0; journal && i < tableFiles.size(); ++i) {
+        // Only over the pair it was written against, maybe in part replaced: another (an old
+        // one put back) would undo later saves.  Each file keeps the mode it has now.
+        const TableFile& now = stored.files[i];
+        if (now.bytes && checksum(now.bytes) != (*journal)[i].over &&
+            now.bytes != (*journal)[i].bytes) {
+            journal.reset();
+        } else if (now.mode) {
+            (*journal)[i].mode = now.mode;
+        }
+    }
+    const bool replaced = locked && own && stored.replaceable &&
+                          (!journal || putInPlace(dir, writer, *journal)) &&
+                          writer.remove(dir, journalFile);
+    return journal ? TableOnDisk{*journal, true, replaced}
+                   : TableOnDisk{stored.files, stored.whole, replaced};
 }
 
-StoredPlaces placesOf(const Pair& files)
+StoredPlaces placesOf(const TableFiles& files)
 {
     return readPlaces(files[0].bytes.value_or(""), files[1].bytes.value_or(""));
 }
 
-// Once the journal is on disk the save stands, even if a file is not put in place now.
-bool commit(const ScoreDirectory& dir, FileWriter& writer, const Pair& files)
+// Once the journal and its name are on disk the save stands, even if a file is not put in place
+// now; until then nothing is saved.  The journal shows no one what either file would not, and
+// whoever may read both sees one pair.
+bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, const TableFiles& over)
 {
-    if (!writer.write(dir, journalFile, journalText(files), files[0].mode)) {
+    files[0].over = checksum(over[0].bytes);
+    files[1].over = checksum(over[1].bytes);
+    const auto mode = files[0].mode && files[1].mode
+                          ? std::optional(*files[0].mode & *files[1].mode)
+                          : std::nullopt;
+    if (!writer.write(dir, journalFile, journalText(files), mode)) {
         return false;
     }
-    writer.sync(dir.fd());
+    if (!writer.sync(dir.fd())) {
+        (void)writer.remove(dir, journalFile);
+        return false;
+    }
     (void)(putInPlace(dir, writer, files) && writer.remove(dir, journalFile));
     return true;
 }
@@ -206,49 +246,62 @@ bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::
                        std::optional<mode_t> mode)
 {
     // Under the lock, what stands there is what a killed save left, not to be written through.
-    ::unlinkat(dir.fd(), path.c_str(), 0);
-    const Descriptor file(::openat(dir.fd(), path.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                   mode.value_or(0666)));
-    if (file.fd() >= 0 && mode) {
-        (void)::fchmod(file.fd(), *mode); // for the bits the umask took; FAT refuses: no matter
+    // Where no file stood before, nothing is shown that the umask would not show for good.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int made = ::openat(dir.fd(), path.c_str(), flags, mode ? 0600 : 0666);
+    if (made < 0 && errno == EEXIST && ::unlinkat(dir.fd(), path.c_str(), 0) == 0) {
+        made = ::openat(dir.fd(), path.c_str(), flags, mode ? 0600 : 0666);
     }
+    const Descriptor file(made);
     // A regular file takes all of one write, unless the disk is full.
-    if (file.fd() >= 0 &&
-        ::write(file.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-        sync(file.fd())) {
+    const bool written = file.fd() >= 0 && ::write(file.fd(), bytes.data(), bytes.size()) ==
+                                               static_cast<ssize_t>(bytes.size());
+    // Only once whole the mode of the file it replaces, whose bytes it then holds.
+    if (written && mode) {
+        (void)::fchmod(file.fd(), *mode); // FAT refuses: no matter
+    }
+    if (written && sync(file.fd())) {
         return true;
     }
     ::unlinkat(dir.fd(), path.c_str(), 0);
     return false;
 }
 
+bool FileWriter::replace(const ScoreDirectory& dir, const std::string& from, const std::string& to)
+{
+    const auto rename = [&] { return ::renameat(dir.fd(), from.c_str(), dir.fd(), to.c_str()); };
+    return rename() == 0 ||
+           (errno == EEXIST && ::unlinkat(dir.fd(), to.c_str(), 0) == 0 && rename() == 0);
+}
+
 std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& change,
                                       FileWriter& writer, std::chrono::milliseconds patience)
 {
-    const auto lock = quintor::lock(dir, patience);
-    if (!lock) {
+    const TableLock lock = quintor::lock(dir, patience);
+    if (lock.state == Locking::busy) {
         return {};
     }
-    const Stored stored = storedPair(dir, writer, held(lock));
+    const TableOnDisk stored = tableOnDisk(dir, writer, lock.held());
     const StoredPlaces read = placesOf(stored.files);
     HighScoreTable table = change(withStored({}, read));
-    const Pair files = {TableFile{scoresText(table), stored.files[0].mode},
-                        TableFile{namesText(table), stored.files[1].mode}};
-    const bool saved = held(lock) && stored.replaceable && commit(dir, writer, files);
+    const TableFiles files = {TableFile{scoresText(table), stored.files[0].mode},
+                              TableFile{namesText(table), stored.files[1].mode}};
+    const bool saved =
+        lock.held() && stored.replaceable && commit(dir, writer, files, stored.files);
     return Rewritten{std::move(table), saved, read};
 }
 
 Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWriter& writer)
 {
     // Without a table there, the old directory is left as it was, with no lock file in it.
-    if (!find(from.fd(), tableFiles[0], 0).first && !find(from.fd(), tableFiles[1], 0).first) {
+    if (!readFile(from.fd(), tableFiles[0], 0).first &&
+        !readFile(from.fd(), tableFiles[1], 0).first) {
         return Carried::nothing;
     }
-    const auto lock = quintor::lock(into, lockPatience);
-    const auto fromLock = quintor::lock(from, lockPatience);
-    const Stored there = storedPair(into, writer, held(lock));
-    const Stored old = storedPair(from, writer, held(fromLock));
+    const TableLock lock = quintor::lock(into, lockPatience);
+    const TableLock fromLock = quintor::lock(from, lockPatience);
+    const TableOnDisk there = tableOnDisk(into, writer, lock.held());
+    const TableOnDisk old = tableOnDisk(from, writer, fromLock.held());
     // Into a directory without a table, or with the part of one a stopped carry-over left.
     const auto carriedSoFar = [&](std::size_t i) {
         return !there.files[i].mode || there.files[i].bytes == old.files[i].bytes;
@@ -259,16 +312,17 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     if (!old.whole) {
         return Carried::refused;
     }
-    return held(lock) && there.replaceable && commit(into, writer, old.files) ? Carried::done
-                                                                              : Carried::failed;
+    const bool carried =
+        lock.held() && there.replaceable && commit(into, writer, old.files, there.files);
+    return carried ? Carried::done : Carried::failed;
 }
 
 void HighScores::read(std::chrono::milliseconds patience)
 {
-    const auto lock = quintor::lock(directory_, patience);
+    const TableLock lock = quintor::lock(directory_, patience);
     // While another copy saves, the pair last read; the first read takes a whole journal.
-    if (lock || !lastRead_) {
-        lastRead_ = placesOf(storedPair(directory_, writer_, held(lock)).files);
+    if (lock.state != Locking::busy || !lastRead_) {
+        lastRead_ = placesOf(tableOnDisk(directory_, writer_, lock.held()).files);
     }
     table_ = withStored(std::move(table_), *lastRead_);
 }
@@ -278,7 +332,9 @@ bool HighScores::saveWaiting(std::chrono::milliseconds patience)
     // As the files will hold it, so that the panel shows what the next reading gives.
     const auto withWaiting = [this](HighScoreTable stored) {
         for (const TableEntry& game : waiting_) {
-            stored = enterGame(std::move(stored), game.score.value_or(0), game.name);
+            auto entered = enterGame(std::move(stored), game.score.value_or(0), game.name);
+            stored = std::move(entered.table);
+            place_ = entered.place;
         }
         return asWritten(std::move(stored));
     };

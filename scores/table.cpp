@@ -7,20 +7,30 @@
 
 namespace quintor {
 
+namespace {
+constexpr auto rankedBy = [](const TableEntry& entry) { return entry.score.value_or(0); };
+}
+
 HighScoreTable ranked(HighScoreTable table)
 {
     // Stable, so that a new total equal to a stored one stays below it.
-    std::ranges::stable_sort(table, std::ranges::greater{},
-                             [](const TableEntry& entry) { return entry.score.value_or(0); });
+    std::ranges::stable_sort(table, std::ranges::greater{}, rankedBy);
     return table;
 }
 
-HighScoreTable enterGame(HighScoreTable table, int total, Name name)
+EnteredGame enterGame(HighScoreTable table, int total, Name name)
 {
     // The scores file holds digits only; a total below zero, which no game reaches, enters as
     // an empty score rather than as something that could not be read back.
     table(tablePlaces) = {total >= 0 ? Score{total} : Score{}, std::move(name)};
-    return ranked(std::move(table));
+    // As ranking all six does, with the game last: below every stored total as high as its own.
+    const auto stored = std::ranges::subrange(table.begin(), table.end() - 1);
+    std::ranges::stable_sort(stored, std::ranges::greater{}, rankedBy);
+    const auto at = std::ranges::upper_bound(stored, rankedBy(table(tablePlaces)),
+                                             std::ranges::greater{}, rankedBy);
+    std::rotate(at, table.end() - 1, table.end());
+    const auto place = static_cast<std::size_t>(at - table.begin()) + 1;
+    return {table, place < tablePlaces ? std::optional(place) : std::nullopt};
 }
 
 HighScoreTable withStored(HighScoreTable table, const StoredPlaces& stored)

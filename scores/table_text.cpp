@@ -77,15 +77,11 @@ int writtenScore(const Score& score)
 // Places 1 to 5 of one file, each field as `field` writes it.
 template <class FieldText> std::string line(const HighScoreTable& table, FieldText field)
 {
-    std::string text;
-    for (std::size_t place = 1; place <= storedPlaces; ++place) {
-        if (place > 1) {
-            text += ',';
-        }
-        text += field(table(place));
+    std::string text = field(table(1));
+    for (std::size_t place = 2; place <= storedPlaces; ++place) {
+        text += ',' + field(table(place));
     }
-    text += lineEnd;
-    return text;
+    return text + std::string(lineEnd);
 }
 
 } // namespace
@@ -121,10 +117,7 @@ Score scoreOf(const Field& field)
 
 Name nameOf(const Field& field)
 {
-    if (field.kind == Field::Kind::empty) {
-        return {};
-    }
-    return writableName(field.text);
+    return field.kind == Field::Kind::empty ? Name{} : Name{writableName(field.text)};
 }
 
 std::string writableName(std::string name)
@@ -137,14 +130,11 @@ std::string writableName(std::string name)
 
 HighScoreTable asWritten(HighScoreTable table)
 {
-    std::transform(table.begin(), table.begin() + storedPlaces, table.begin(),
-                   [](TableEntry entry) {
-                       entry.score = writtenScore(entry.score);
-                       if (entry.name) {
-                           entry.name = writableName(std::move(*entry.name));
-                       }
-                       return entry;
-                   });
+    for (std::size_t place = 1; place <= storedPlaces; ++place) {
+        TableEntry& entry = table(place);
+        entry.score = writtenScore(entry.score);
+        entry.name = entry.name ? Name{writableName(*entry.name)} : Name{};
+    }
     return table;
 }
 
@@ -174,12 +164,11 @@ StoredPlaces readPlaces(std::string_view scores, std::string_view names)
 TablePlaces shownPlaces(const HighScoreTable& table)
 {
     TablePlaces shown;
-    std::transform(table.begin(), table.begin() + storedPlaces, shown.scores.begin(),
-                   [](const TableEntry& entry) {
-                       return entry.score ? std::to_string(*entry.score) : std::string{};
-                   });
-    std::transform(table.begin(), table.begin() + storedPlaces, shown.names.begin(),
-                   [](const TableEntry& entry) { return entry.name.value_or(std::string{}); });
+    for (std::size_t i = 0; i < storedPlaces; ++i) {
+        const TableEntry& entry = table(i + 1);
+        shown.scores[i] = entry.score ? std::to_string(*entry.score) : std::string{};
+        shown.names[i] = entry.name.value_or(std::string{});
+    }
     return shown;
 }
 

@@ -106,6 +106,7 @@ const std::vector<OutcomeCase> outcomeCases{
     {"lastRowEndsTheGameInAPlace",
      [](GameRig& t) {
          t.table.stored = {{"Bob", "Ann", "", "", ""}, {"40", "34", "0", "0", "0"}};
+         t.table.place = 2;
          fillAllBut(t, Row::Choice);
          t.roll({1, 2, 4, 5, 5});
      },

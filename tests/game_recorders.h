@@ -199,17 +199,19 @@ class RecordingTable : public HighScoreSide {
     explicit RecordingTable(CallLog& log) : log_(log) {}
 
     void loadTable() override { log_.add(CallKind::LoadTable); }
-    [[nodiscard]] bool updateTable(int total, const std::optional<std::string>& name) override
+    [[nodiscard]] TableUpdate updateTable(int total,
+                                          const std::optional<std::string>& name) override
     {
         log_.add(CallKind::UpdateTable);
         entries.push_back({total, name});
-        return saves;
+        return {saves, place};
     }
     [[nodiscard]] bool waiting() const override { return waits; }
     [[nodiscard]] TablePlaces places() const override { return stored; }
 
     bool saves = true;
     bool waits = false;
+    std::optional<std::size_t> place; // where the table says the game went
     TablePlaces stored{{"Ann", "Bob", "", "Dee", "Eve"}, {"250", "201", "180", "", "7"}};
     std::vector<Entry> entries;
 

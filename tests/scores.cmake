@@ -10,8 +10,11 @@ add_executable(scores_tests
     scores_crash_test.cpp
     scores_fault_test.cpp
     scores_filesystem_test.cpp
-    scores_neighbour_test.cpp)
-target_link_libraries(scores_tests PRIVATE quintor_scores GTest::gtest_main)
+    scores_neighbour_test.cpp
+    scores_system_test.cpp
+    scores_place_test.cpp)
+# The place test plays a whole game against a real table.
+target_link_libraries(scores_tests PRIVATE quintor_scores quintor_game GTest::gtest_main)
 
 # Traced and broken at each of its system calls by the fault test.
 add_executable(scores_saver scores_saver_main.cpp)
@@ -20,8 +23,13 @@ add_dependencies(scores_tests scores_saver)
 # Preloaded into the saver, it makes a file system without modes or hard links, as FAT is.
 add_library(scores_fat_shim SHARED scores_fat_shim.cpp)
 add_dependencies(scores_tests scores_fat_shim)
+# And a rename that will not replace a file, as FAT under FUSE on Debian 13.
+add_library(scores_rename_shim SHARED scores_rename_shim.cpp)
+target_link_libraries(scores_rename_shim PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(scores_tests scores_rename_shim)
 target_compile_definitions(scores_tests PRIVATE QUINTOR_SCORES_SAVER="$<TARGET_FILE:scores_saver>"
-                                                QUINTOR_FAT_SHIM="$<TARGET_FILE:scores_fat_shim>")
+                                                QUINTOR_FAT_SHIM="$<TARGET_FILE:scores_fat_shim>"
+                                                QUINTOR_RENAME_SHIM="$<TARGET_FILE:scores_rename_shim>")
 # The kill and race loops are bounded; the time-out only stops a save that would hang.
 gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 

@@ -220,7 +220,7 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
         if (child == 0) {
             StoppingWriter writer(stopAt);
             HighScores table(dir, writer);
-            ::_exit(table.updateTable(95, "N") ? 0 : 1);
+            ::_exit(table.updateTable(95, "N").saved ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -249,7 +249,7 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
         EXPECT_EQ(readOnly, static_cast<int>(afterwards));
 
         HighScores next(dir);
-        ASSERT_TRUE(next.updateTable(1, "later"));
+        ASSERT_TRUE(next.updateTable(1, "later").saved);
         EXPECT_EQ(entries(dir), onlyTheTable);
         EXPECT_EQ(next.places().names[4], afterwards == Seen::newPair ? "D" : "E");
     }
@@ -288,7 +288,7 @@ TEST_F(StoppedSaveTest, aCarryOverStoppedAtAnyStepLeavesNoTableOrTheWholeOldOne)
         ASSERT_EQ(WEXITSTATUS(status), StoppingWriter::stopped);
         EXPECT_TRUE(afterwards == oldPlaces || afterwards == TablePlaces{});
         HighScores next(dir);
-        ASSERT_TRUE(next.updateTable(1, "later"));
+        ASSERT_TRUE(next.updateTable(1, "later").saved);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }
 }

@@ -48,7 +48,7 @@ TEST_F(DirectoryTest, aMovedDirectoryKeepsItsTableAndALinkAtItsOldPathIsNotFollo
     fs::create_directory(dir / "other");
     fs::create_directory_symlink(dir / "other", dir / "game");
 
-    ASSERT_TRUE(table.updateTable(95, "N"));
+    ASSERT_TRUE(table.updateTable(95, "N").saved);
     EXPECT_EQ(contents(dir / "moved" / "scores.dat"), "100,95,90,80,70\r\n");
     EXPECT_TRUE(entries(dir / "other").empty());
     table.loadTable();
@@ -70,7 +70,7 @@ TEST_F(DirectoryTest, aWorkingDirectoryDeeperThanAnyPathCanNameIsSavedInto)
             }
         }
         HighScores table(ScoreDirectory::working());
-        const bool saved = table.updateTable(42, "Deep");
+        const bool saved = table.updateTable(42, "Deep").saved;
         table.loadTable();
         const bool read = table.places().scores[0] == "42" && table.places().names[0] == "Deep";
         // Removed from here: a path this long is more than the test's own clean-up can open.
@@ -97,7 +97,7 @@ TEST_F(DirectoryTest, aDeletedWorkingDirectoryGivesAnEmptyTableAndAReportedSave)
         HighScores table(ScoreDirectory::working());
         table.loadTable();
         const bool empty = table.places() == TablePlaces{};
-        const bool saved = table.updateTable(5, "N");
+        const bool saved = table.updateTable(5, "N").saved;
         return empty && !saved && table.places().scores[0] == "5" ? 0 : 1;
     });
     EXPECT_EQ(result, 0);

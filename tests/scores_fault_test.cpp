@@ -156,7 +156,7 @@ TEST_F(FaultTest, anIoErrorOrAKillAtAnySystemCallOfASaveLeavesTheOldPairOrTheNew
             } else {
                 ++failed;
             }
-            ASSERT_TRUE(next.updateTable(1, "later"));
+            ASSERT_TRUE(next.updateTable(1, "later").saved);
             EXPECT_EQ(entries(dir), onlyTheTable);
         }
     }

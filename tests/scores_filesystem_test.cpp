@@ -80,9 +80,9 @@ TEST_F(FileSystemTest, aRenameThatHappenedButReportedAFailureEndsInTheNewPairAsT
         putOldTable(dir);
         LyingWriter writer(lying);
         HighScores table(dir, writer);
-        EXPECT_TRUE(table.updateTable(95, "N"));
+        EXPECT_TRUE(table.updateTable(95, "N").saved);
         EXPECT_EQ(shownFrom(dir), newPlaces);
-        ASSERT_TRUE(HighScores(dir).updateTable(1, "later"));
+        ASSERT_TRUE(HighScores(dir).updateTable(1, "later").saved);
         EXPECT_EQ(shownFrom(dir), newPlaces);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }
@@ -122,7 +122,7 @@ TEST_F(FileSystemTest, aDirectoryCopiedOrMovedAfterAKillBetweenTheRenamesHoldsOn
         if (child == 0) {
             KilledBetweenRenames writer;
             HighScores killed(table, writer);
-            ::_exit(killed.updateTable(95, "N") ? 0 : 1);
+            ::_exit(killed.updateTable(95, "N").saved ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -135,7 +135,7 @@ TEST_F(FileSystemTest, aDirectoryCopiedOrMovedAfterAKillBetweenTheRenamesHoldsOn
         EXPECT_EQ(shownFrom(carried), newPlaces);
         // And the next game there credits each player with their own scores.
         HighScores next(carried);
-        ASSERT_TRUE(next.updateTable(1, "later"));
+        ASSERT_TRUE(next.updateTable(1, "later").saved);
         EXPECT_EQ(shownFrom(carried), newPlaces);
         EXPECT_EQ(entries(carried), onlyTheTable);
         fs::remove_all(table);

@@ -131,7 +131,7 @@ TEST_F(NeighbourTest, anotherUserHoldingLocksOnTheTablesDirectoryNeverStopsASave
         const int saved = testing::asPlayer([this] {
             FileWriter writer;
             HighScores table(dir, writer, std::chrono::milliseconds(50));
-            return table.updateTable(95, "N") && table.places() == testing::newPlaces ? 0 : 1;
+            return table.updateTable(95, "N").saved && table.places() == testing::newPlaces ? 0 : 1;
         });
         EXPECT_EQ(saved, 0);
         EXPECT_EQ(contents(dir / "scores.dat"), "100,95,90,80,70\r\n");
@@ -165,7 +165,7 @@ TEST_F(NeighbourTest, aLockFileOrJournalOfAnotherUserStopsEverySaveAndIsLeftAsIt
             HighScores table(dir);
             table.loadTable();
             const bool ownTable = table.places() == testing::oldPlaces;
-            return ownTable && !table.updateTable(95, "N") ? 0 : 1;
+            return ownTable && !table.updateTable(95, "N").saved ? 0 : 1;
         });
         EXPECT_EQ(result, 0);
         // Beside another user's journal the player may still make a lock file of their own.
@@ -184,7 +184,8 @@ TEST_F(NeighbourTest, aRefusedGameInASharedStickyDirectoryLeavesNothingThePlayer
         EXPECT_EQ(::lchown((dir / name).c_str(), neighbour, neighbour), 0);
         ::chmod((dir / name).c_str(), 0666);
     }
-    const int saved = testing::asPlayer([this] { return HighScores(dir).updateTable(95, "N"); });
+    const int saved =
+        testing::asPlayer([this] { return HighScores(dir).updateTable(95, "N").saved; });
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(contents(dir / "scores.dat"), testing::oldScores);
     for (const auto& [name, entry] : owners(dir)) {

@@ -58,7 +58,8 @@ TEST_F(TogetherTest, copiesOfTheGameFinishingAtTheSameInstantAllEnterTheTable)
                     // race, not how long a copy waits.
                     FileWriter writer;
                     HighScores table(dir, writer, std::chrono::seconds(30));
-                    ::_exit(table.updateTable(10 + copy, "copy " + std::to_string(copy)) ? 0 : 1);
+                    ::_exit(table.updateTable(10 + copy, "copy " + std::to_string(copy)).saved ? 0
+                                                                                               : 1);
                 }
                 children.push_back(child);
             }
@@ -90,7 +91,7 @@ TEST_F(TogetherTest, aCopyThatHoldsTheTableTooLongMakesTheSaveFailAndLeavesTheFi
     // However long it waits, the other copy never lets go.
     FileWriter writer;
     HighScores table(dir, writer, std::chrono::milliseconds(50));
-    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_FALSE(table.updateTable(95, "N").saved);
     EXPECT_EQ(table.places().names[1], "N");
     other.letGo();
 
@@ -108,7 +109,7 @@ class WaitingTest : public testing::TempDirTest {
         putOldTable(dir);
         other.emplace(dir);
         table.emplace(dir, writer, std::chrono::milliseconds(50));
-        EXPECT_FALSE(table->updateTable(95, "N"));
+        EXPECT_FALSE(table->updateTable(95, "N").saved);
         EXPECT_TRUE(table->waiting());
     }
 
@@ -120,7 +121,7 @@ class WaitingTest : public testing::TempDirTest {
 TEST_F(WaitingTest, gamesFinishedWhileAnotherCopyHoldsTheTableAreSavedOnceItLetsGo)
 {
     EXPECT_FALSE(table->saveWaiting());
-    EXPECT_FALSE(table->updateTable(85, "M"));
+    EXPECT_FALSE(table->updateTable(85, "M").saved);
     // What the files hold is what is shown as stored.
     HighScores reader(dir, writer, std::chrono::milliseconds(50));
     reader.loadTable();
@@ -167,7 +168,7 @@ TEST_F(TogetherTest, aReadWhileAnotherCopySavesSlowlyNeverShowsAMixedPair)
     if (child == 0) {
         SlowWriter writer;
         HighScores saving(dir, writer);
-        ::_exit(saving.updateTable(95, "N") ? 0 : 1);
+        ::_exit(saving.updateTable(95, "N").saved ? 0 : 1);
     }
     // Until the first rename, then in the middle of the slow one.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -222,7 +223,7 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
     std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.quintor-new");
 
     HighScores table(dir);
-    ASSERT_TRUE(table.updateTable(95, "N"));
+    ASSERT_TRUE(table.updateTable(95, "N").saved);
     std::set<std::string> expected = players;
     expected.insert(onlyTheTable.begin(), onlyTheTable.end());
     EXPECT_EQ(entries(dir), expected);
@@ -275,7 +276,7 @@ TEST_F(TogetherTest, aJournalTheGameDidNotWriteWholeIsNeverRolledForward)
         HighScores table(dir);
         table.loadTable();
         EXPECT_EQ(table.places(), testing::oldPlaces);
-        EXPECT_EQ(table.updateTable(95, "N"), !foreign.stays);
+        EXPECT_EQ(table.updateTable(95, "N").saved, !foreign.stays);
         EXPECT_EQ(table.places(), testing::newPlaces);
         EXPECT_EQ(
             std::filesystem::exists(std::filesystem::symlink_status(dir / ".quintor.journal")),

@@ -77,7 +77,8 @@ TEST(Ranking, tiesStayInTheOrderTheyStoodIn)
 TEST(Ranking, aTotalBelowZeroEntersAsAnEmptyScore)
 {
     const HighScoreTable entered =
-        enterGame(tableOf({5, 4, 3, 2, 1}, {"a", "b", "c", "d", "e"}), -3, std::string("minus"));
+        enterGame(tableOf({5, 4, 3, 2, 1}, {"a", "b", "c", "d", "e"}), -3, std::string("minus"))
+            .table;
     EXPECT_EQ(entered(6).score, std::nullopt);
     EXPECT_EQ(entered(6).name, "minus");
 }
@@ -135,7 +136,7 @@ TEST_F(FinishedGameTest, entersTheTotalAndRewritesBothFiles)
         }
 
         HighScores table(dir);
-        ASSERT_TRUE(table.updateTable(game.total, game.name));
+        ASSERT_TRUE(table.updateTable(game.total, game.name).saved);
         EXPECT_EQ(contents(dir / "scores.dat"), game.scoresAfter);
         EXPECT_EQ(contents(dir / "names.dat"), game.namesAfter);
 
@@ -162,7 +163,7 @@ TEST_F(FinishedGameTest, loadingLeavesPlaceSixAlone)
 {
     testing::putOldTable(dir);
     HighScores table(dir);
-    ASSERT_TRUE(table.updateTable(10, "dropped"));
+    ASSERT_TRUE(table.updateTable(10, "dropped").saved);
     table.loadTable();
     EXPECT_EQ(table.table()(6).score, 10);
     EXPECT_EQ(table.table()(6).name, "dropped");

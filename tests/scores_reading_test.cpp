@@ -83,12 +83,12 @@ TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
         EXPECT_EQ(table.places(), files.shown);
 
         if (!files.replaced) {
-            EXPECT_FALSE(table.updateTable(0, std::nullopt));
+            EXPECT_FALSE(table.updateTable(0, std::nullopt).saved);
             EXPECT_EQ(contents(dir / "scores.dat"), *files.scores);
             EXPECT_EQ(contents(dir / "names.dat"), *files.names);
             continue;
         }
-        ASSERT_TRUE(table.updateTable(0, std::nullopt));
+        ASSERT_TRUE(table.updateTable(0, std::nullopt).saved);
         HighScores reread(dir);
         reread.loadTable();
         EXPECT_EQ(reread.places(), table.places());
@@ -107,7 +107,7 @@ TEST_F(BadFilesTest, aLinkNamedLikeATableFileIsNeitherReadNorWrittenThrough)
     EXPECT_EQ(table.places().scores[0], "");
     // The link may be the player's own way of keeping the table elsewhere: it is left for the
     // player to mend, as an unreadable file is.
-    EXPECT_FALSE(table.updateTable(12, "Ann"));
+    EXPECT_FALSE(table.updateTable(12, "Ann").saved);
 
     EXPECT_EQ(contents(outside / "elsewhere.dat"), "999,999,999,999,999\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "scores.dat"));

@@ -179,7 +179,7 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
 
         const int saved = testing::asPlayer([this] {
             HighScores table(dir);
-            const bool ok = table.updateTable(95, "N");
+            const bool ok = table.updateTable(95, "N").saved;
             // The panel still shows the finished game.
             const auto names = table.places().names;
             return !ok && std::find(names.begin(), names.end(), "N") != names.end() ? 0 : 1;
@@ -187,8 +187,9 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
         EXPECT_EQ(saved, 0);
         EXPECT_EQ(snapshot(dir), before);
         // And the next game does not wipe it either.
-        EXPECT_EQ(testing::asPlayer([this] { return HighScores(dir).updateTable(5, "M") ? 1 : 0; }),
-                  0);
+        EXPECT_EQ(
+            testing::asPlayer([this] { return HighScores(dir).updateTable(5, "M").saved ? 1 : 0; }),
+            0);
         EXPECT_EQ(snapshot(dir), before);
     }
 }
@@ -222,7 +223,7 @@ TEST_F(RefusingTest, anotherUsersSaveInASharedStickyDirectoryNeverStandsInForThe
         HighScores table(dir);
         table.loadTable();
         const bool ownTable = table.places() == testing::oldPlaces;
-        const bool saved = table.updateTable(95, "N") && table.places() == testing::newPlaces;
+        const bool saved = table.updateTable(95, "N").saved && table.places() == testing::newPlaces;
         return ownTable && saved ? 0 : 1;
     });
     EXPECT_EQ(result, 0);
@@ -244,7 +245,7 @@ TEST_F(RefusingTest, aTableFileFrozenWithoutWriteBitsIsLeftAloneAlsoByRoot)
         const auto before = snapshot(dir);
         // In this process, whoever runs the tests: root too would be let through otherwise.
         HighScores table(dir);
-        EXPECT_FALSE(table.updateTable(95, "N"));
+        EXPECT_FALSE(table.updateTable(95, "N").saved);
         EXPECT_EQ(snapshot(dir), before);
     }
 }
@@ -263,7 +264,7 @@ TEST_F(RefusingTest, aFifoNamedLikeATableFileIsNeverOpened)
     ASSERT_TRUE(comesToSleepInOpen(writer));
     HighScores table(dir);
     table.loadTable();
-    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_FALSE(table.updateTable(95, "N").saved);
     // Once released, the writer never sleeps in open() again.
     EXPECT_TRUE(comesToSleepInOpen(writer)) << "the FIFO was opened";
     int status = 0;

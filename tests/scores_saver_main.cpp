@@ -14,5 +14,5 @@ int main(int argc, char* argv[])
     // Marks in a trace where the save begins; the start of the process comes before it.
     ::close(-1);
     quintor::HighScores table{std::filesystem::path(argv[1])};
-    return table.updateTable(std::stoi(argv[2]), std::string(argv[3])) ? 0 : 1;
+    return table.updateTable(std::stoi(argv[2]), std::string(argv[3])).saved ? 0 : 1;
 }

@@ -89,7 +89,7 @@ TEST_F(SavingTest, aStepThatFailsLeavesTheOldPairOrSavesTheNewOneAsToldAndNoTemp
         testing::putOldTable(dir);
         FailingWriter writer(step);
         HighScores table(dir, writer);
-        EXPECT_EQ(table.updateTable(95, "N"), saved);
+        EXPECT_EQ(table.updateTable(95, "N").saved, saved);
         // The panel shows the game just finished, also when it could not be saved.
         EXPECT_EQ(table.places().names[1], "N");
         if (!saved) {
@@ -108,7 +108,7 @@ TEST_F(SavingTest, aDirectoryInPlaceOfTheNamesFileUndoesTheScoresFile)
     std::filesystem::remove(dir / "names.dat");
     std::filesystem::create_directory(dir / "names.dat");
     HighScores table(dir);
-    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_FALSE(table.updateTable(95, "N").saved);
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "names.dat"));
     EXPECT_EQ(entries(dir), onlyTheTable);
@@ -120,7 +120,7 @@ TEST_F(SavingTest, aFirstSaveThatFailsLeavesNoFileButTheLock)
     std::filesystem::remove(dir / "names.dat");
     FailingWriter writer(Step::journal);
     HighScores table(dir, writer);
-    EXPECT_FALSE(table.updateTable(95, "N"));
+    EXPECT_FALSE(table.updateTable(95, "N").saved);
     EXPECT_EQ(entries(dir), std::set<std::string>{".quintor.lock"});
 }
 
@@ -134,7 +134,7 @@ TEST_F(SavingTest, aDiskThatFillsUpMidFileLeavesTheOldTable)
     tiny.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     HighScores table(dir);
-    const bool savedOk = table.updateTable(95, "N");
+    const bool savedOk = table.updateTable(95, "N").saved;
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldSignal);
 
@@ -154,7 +154,7 @@ TEST_F(SavingTest, aPathThatIsNotADirectoryIsReportedAndLeftAlone)
     for (const auto& [story, place] : places) {
         SCOPED_TRACE(story);
         HighScores table(place);
-        EXPECT_FALSE(table.updateTable(95, "N"));
+        EXPECT_FALSE(table.updateTable(95, "N").saved);
     }
     EXPECT_EQ(contents(file), "not a directory");
     EXPECT_EQ(entries(dir), (std::set<std::string>{"names.dat", "plain", "scores.dat"}));
@@ -165,9 +165,9 @@ TEST_F(SavingTest, aDirectoryRemovedBetweenGamesIsReported)
     const std::filesystem::path gone = dir / "sub";
     std::filesystem::create_directory(gone);
     HighScores table(gone);
-    ASSERT_TRUE(table.updateTable(1, "first"));
+    ASSERT_TRUE(table.updateTable(1, "first").saved);
     std::filesystem::remove_all(gone);
-    EXPECT_FALSE(table.updateTable(2, "second"));
+    EXPECT_FALSE(table.updateTable(2, "second").saved);
     EXPECT_FALSE(std::filesystem::exists(gone));
 }
 
@@ -181,7 +181,7 @@ TEST_F(SavingTest, aReadOnlyDirectoryIsReported)
                                           std::filesystem::perms::owner_exec);
     const int saved = testing::asPlayer([this] {
         HighScores table(dir);
-        return table.updateTable(95, "N") ? 1 : 0;
+        return table.updateTable(95, "N").saved ? 1 : 0;
     });
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(saved, 0);
@@ -196,7 +196,7 @@ TEST_F(SavingTest, aSavedFileKeepsThePermissionsThePlayerGaveIt)
     std::filesystem::permissions(dir / "scores.dat", std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write);
     HighScores table(dir);
-    ASSERT_TRUE(table.updateTable(95, "N"));
+    ASSERT_TRUE(table.updateTable(95, "N").saved);
     EXPECT_EQ(std::filesystem::status(dir / "scores.dat").permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

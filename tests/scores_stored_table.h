@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -92,15 +93,32 @@ class OtherCopy {
     int fd_;
 };
 
-// A journal as a save writes one, holding `scores` and `names` whole.
-inline std::string journalHolding(const std::string& scores, const std::string& names)
+// FNV-1a, as a save's journal checks what it holds and the pair it replaces.
+inline std::uint64_t checksumOf(const std::string& bytes)
 {
     std::uint64_t sum = 14695981039346656037ULL;
-    for (const unsigned char byte : scores + names) {
+    for (const unsigned char byte : bytes) {
         sum = (sum ^ byte) * 1099511628211ULL;
     }
+    return sum;
+}
+
+inline std::string hex(std::uint64_t value)
+{
+    std::ostringstream text;
+    text << std::hex << value;
+    return text.str();
+}
+
+// A journal as a save writes one, holding `scores` and `names` whole, written over the pair
+// `overScores` and `overNames` (the old table, unless said).
+inline std::string journalHolding(const std::string& scores, const std::string& names,
+                                  const std::string& overScores = oldScores,
+                                  const std::string& overNames = oldNames)
+{
     return "quintor journal " + std::to_string(scores.size()) + ' ' + std::to_string(names.size()) +
-           " 644 644 " + std::to_string(sum) + '\n' + scores + names;
+           " 644 644 " + hex(checksumOf(overScores)) + ' ' + hex(checksumOf(overNames)) + ' ' +
+           std::to_string(checksumOf(scores + names)) + '\n' + scores + names;
 }
 
 } // namespace quintor::testing

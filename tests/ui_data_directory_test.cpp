@@ -291,7 +291,7 @@ TEST_F(DataDirectoryTest, aCarryOverWaitsForASaveThatHoldsTheTableAndNeverMixesW
         EXPECT_EQ(entries(defaultPlace()), std::set<std::string>{".quintor.lock"});
     }
     HighScores first(defaultPlace());
-    ASSERT_TRUE(first.updateTable(42, "Di"));
+    ASSERT_TRUE(first.updateTable(42, "Di").saved);
     EXPECT_NE(carryOver(defaultPlace(), home), Carried::done);
     EXPECT_EQ(contents(defaultPlace() / "scores.dat"), "42,0,0,0,0\r\n");
     EXPECT_EQ(contents(defaultPlace() / "names.dat"), "\"Di\",,,,\r\n");

@@ -63,7 +63,6 @@ class Game {
     Outcome enterScore(Row row, int value);
     [[nodiscard]] bool cardFull() const;
     [[nodiscard]] bool over() const;
-    [[nodiscard]] std::optional<std::size_t> placeTaken() const;
     [[nodiscard]] Faces thrownFaces(bool onBoardOnly) const;
     void afterScore();
     void endTurn();

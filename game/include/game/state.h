@@ -5,6 +5,7 @@
 #include "game/keyed.h"
 #include "game/rows.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,7 @@ struct GameState {
     // table is up can free the last row and let it be filled again: the same game must not
     // take a second place.
     bool totalEntered = false;
+    std::optional<std::size_t> placeTaken; // by that total on the panel, as the table says
     // Never set is not the same as set to "": the names file keeps the difference.
     std::optional<std::string> playerName;
 

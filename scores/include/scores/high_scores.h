@@ -29,14 +29,14 @@ struct ScoreDirectory : Descriptor {
 class FileWriter {
   public:
     virtual ~FileWriter() = default;
-    // A new file holding `bytes`, synced, with `mode` where given and kept (FAT keeps none).
+    // A new file holding `bytes`, synced, the player's alone until whole, then `mode` where given
+    // (FAT keeps none).
     [[nodiscard]] virtual bool write(const ScoreDirectory& dir, const std::string& name,
                                      std::string_view bytes, std::optional<mode_t> mode);
+    // Where a rename will not replace a file (FAT under FUSE on Debian 13 says EEXIST), the old
+    // file goes first: the journal holds its new contents while none stands.
     [[nodiscard]] virtual bool replace(const ScoreDirectory& dir, const std::string& from,
-                                       const std::string& to)
-    {
-        return ::renameat(dir.fd(), from.c_str(), dir.fd(), to.c_str()) == 0;
-    }
+                                       const std::string& to);
     [[nodiscard]] virtual bool remove(const ScoreDirectory& dir, const std::string& name)
     {
         return ::unlinkat(dir.fd(), name.c_str(), 0) == 0 || errno == ENOENT;
@@ -79,10 +79,11 @@ class HighScores : public HighScoreSide {
     // While another copy saves, the pair last read.
     void loadTable() override { read(patience_); }
     // Kept for `saveWaiting` while another copy holds the table; the panel shows it either way.
-    [[nodiscard]] bool updateTable(int total, const std::optional<std::string>& name) override
+    [[nodiscard]] TableUpdate updateTable(int total,
+                                          const std::optional<std::string>& name) override
     {
         waiting_.push_back({total, name});
-        return saveWaiting(patience_);
+        return {saveWaiting(patience_), place_}; // in this order, as braces say
     }
     [[nodiscard]] bool waiting() const override { return !waiting_.empty(); }
     // True once saved; a refusal for any reason but the lock ends the wait.
@@ -99,6 +100,7 @@ class HighScores : public HighScoreSide {
     std::optional<StoredPlaces> lastRead_;
     HighScoreTable table_;
     std::vector<TableEntry> waiting_;
+    std::optional<std::size_t> place_; // of the game entered last
 };
 
 } // namespace quintor

@@ -35,7 +35,12 @@ using StoredPlaces = std::array<TableEntry, storedPlaces>;
 [[nodiscard]] HighScoreTable ranked(HighScoreTable table);
 
 // Puts a finished game in place 6 and ranks the six places; place 6 then holds the one to drop.
-[[nodiscard]] HighScoreTable enterGame(HighScoreTable table, int total, Name name);
+// The place the game took, none where it is the one dropped.
+struct EnteredGame {
+    HighScoreTable table;
+    std::optional<std::size_t> place;
+};
+[[nodiscard]] EnteredGame enterGame(HighScoreTable table, int total, Name name);
 
 // `table` with places 1 to 5 replaced by `stored`; place 6 stays as it was.
 [[nodiscard]] HighScoreTable withStored(HighScoreTable table, const StoredPlaces& stored);
