@@ -33,9 +33,12 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
                  ${quintor_packaging_src}/check_install.cmake)
 
-# The README's build list against the package's Build-Depends.
+# The README's build list against the package's Build-Depends, and those marked <!nocheck>
+# against what a build without its tests finds.
 add_test(NAME readmeBuildListIsThePackagesBuildDepends
-         COMMAND bash ${quintor_packaging_src}/build_depends_test.sh ${PROJECT_SOURCE_DIR})
+         COMMAND bash ${quintor_packaging_src}/build_depends_test.sh ${PROJECT_SOURCE_DIR}
+                 ${CMAKE_COMMAND})
+set_tests_properties(readmeBuildListIsThePackagesBuildDepends PROPERTIES TIMEOUT 120)
 
 # The project's own scripts, the Makefile and the install checks, carry the label "scripts": a
 # package build leaves them out with `ctest -LE scripts`.  They may need root or user
