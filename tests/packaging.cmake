@@ -40,6 +40,18 @@ add_test(NAME readmeBuildListIsThePackagesBuildDepends
                  ${CMAKE_COMMAND})
 set_tests_properties(readmeBuildListIsThePackagesBuildDepends PROPERTIES TIMEOUT 120)
 
+# The manual page against the changelog, the README and the game's code, as man shows it.
+find_program(QUINTOR_MAN man)
+if(QUINTOR_MAN)
+    add_test(NAME manualPageIsDatedByTheChangelogAndNamesEveryFileAndVariable
+             COMMAND bash ${quintor_packaging_src}/man_page_test.sh
+                     ${PROJECT_BINARY_DIR}/packaging/quintor.6 ${PROJECT_SOURCE_DIR} ${QUINTOR_MAN})
+    set_tests_properties(manualPageIsDatedByTheChangelogAndNamesEveryFileAndVariable
+                         PROPERTIES TIMEOUT 60)
+else()
+    message(STATUS "man not found (man-db): the manual page goes unchecked")
+endif()
+
 # The project's own scripts, the Makefile and the install checks, carry the label "scripts": a
 # package build leaves them out with `ctest -LE scripts`.  They may need root or user
 # namespaces, git and the tools of the checks; no other test does.
