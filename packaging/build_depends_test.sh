@@ -5,8 +5,8 @@
 # debhelper-compat level is a debhelper of that level.
 # A build without its tests (the nocheck profile) installs only the Build-Depends not marked
 # <!nocheck>: every file a configure without the tests finds, and every font the pictures
-# drawn at build time name, has to come from those, and every one of them has to give the build
-# something of that, or it belongs to the tests and is marked.  Which package gives what is
+# drawn at build time name, has to come from those, and each of those has to give such a
+# build something, or it belongs to the tests and is marked.  Which package gives what is
 # asked of dpkg on this machine, which has all of the Build-Depends installed.
 #   build_depends_test.sh SOURCE_DIR [CMAKE]
 set -u
