@@ -62,4 +62,40 @@ in_root make -C /root/src check-install JOBS="$jobs" || {
     echo "check_release: make check-install failed on Debian $release" >&2
     exit 1
 }
+
+# A build without its tests, in a root of its own from the same base with build-essential and
+# only the Build-Depends not marked <!nocheck>, gives the very packages the full build above
+# gave.  That root lies inside the first one, which takes it along when it goes.
+full_root=$root
+TMPDIR=$full_root/var/tmp fresh_root
+nocheck_root=$fresh_dir
+fresh_dir=$full_root
+in_nocheck_root()
+{
+    chroot "$nocheck_root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+        DEBIAN_FRONTEND=noninteractive "$@"
+}
+mkdir "$nocheck_root/root/src"
+tar -C "$source_dir" -c --exclude-vcs --exclude=./build --exclude='./build-*' \
+    --exclude=./scores.dat --exclude=./names.dat . | tar -x -C "$nocheck_root/root/src"
+in_nocheck_root apt-get update -q >/dev/null
+echo "== apt-get build-dep -P nocheck on Debian $release"
+in_nocheck_root apt-get build-dep -y -q --no-install-recommends -P nocheck /root/src \
+    >"$nocheck_root/tmp/apt.log" 2>&1 || { tail "$nocheck_root/tmp/apt.log" >&2; exit 1; }
+# The test tools are truly missing there: a full build refuses.
+! in_nocheck_root sh -c 'cd /root/src && dpkg-checkbuilddeps' >/dev/null 2>&1 ||
+    { echo "check_release: the nocheck root has every Build-Depends" >&2; exit 1; }
+echo "== make package with DEB_BUILD_PROFILES=nocheck on Debian $release"
+in_nocheck_root env DEB_BUILD_PROFILES=nocheck DEB_BUILD_OPTIONS=nocheck \
+    make -C /root/src package JOBS="$jobs" >"$nocheck_root/tmp/package.log" 2>&1 ||
+    { tail -40 "$nocheck_root/tmp/package.log" >&2;
+      echo "check_release: the nocheck build failed on Debian $release" >&2; exit 1; }
+for deb in "$full_root"/root/src/build-deb/*.deb; do
+    if cmp "$deb" "$nocheck_root/root/src/build-deb/${deb##*/}"; then
+        echo "   ${deb##*/}: the same as the full build's"
+    else
+        echo "check_release: the nocheck build's ${deb##*/} differs from the full build's" >&2
+        exit 1
+    fi
+done
 echo "check_release: built, tested and packaged on Debian $(cat "$root/etc/debian_version")"

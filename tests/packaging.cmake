@@ -33,9 +33,24 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
                  ${quintor_packaging_src}/check_install.cmake)
 
-# The README's build list against the package's Build-Depends.
+# The README's build list against the package's Build-Depends, and those marked <!nocheck>
+# against what a build without its tests finds.
 add_test(NAME readmeBuildListIsThePackagesBuildDepends
-         COMMAND bash ${quintor_packaging_src}/build_depends_test.sh ${PROJECT_SOURCE_DIR})
+         COMMAND bash ${quintor_packaging_src}/build_depends_test.sh ${PROJECT_SOURCE_DIR}
+                 ${CMAKE_COMMAND})
+set_tests_properties(readmeBuildListIsThePackagesBuildDepends PROPERTIES TIMEOUT 120)
+
+# The manual page against the changelog, the README and the game's code, as man shows it.
+find_program(QUINTOR_MAN man)
+if(QUINTOR_MAN)
+    add_test(NAME manualPageIsDatedByTheChangelogAndNamesEveryFileAndVariable
+             COMMAND bash ${quintor_packaging_src}/man_page_test.sh
+                     ${PROJECT_BINARY_DIR}/packaging/quintor.6 ${PROJECT_SOURCE_DIR} ${QUINTOR_MAN})
+    set_tests_properties(manualPageIsDatedByTheChangelogAndNamesEveryFileAndVariable
+                         PROPERTIES TIMEOUT 60)
+else()
+    message(STATUS "man not found (man-db): the manual page goes unchecked")
+endif()
 
 # The project's own scripts, the Makefile and the install checks, carry the label "scripts": a
 # package build leaves them out with `ctest -LE scripts`.  They may need root or user
