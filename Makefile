@@ -115,8 +115,10 @@ fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))
 	GENERATOR=$(GENERATOR) fuzz/run.sh
 
+# Every test, the sound cues' among them (built with the benchmarks), under AddressSanitizer,
+# LeakSanitizer and UBSan; tests/lsan.supp names the libraries whose own leaks are let pass.
 check-sanitize: setup
-	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUINTOR_BUILD_BENCH=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \

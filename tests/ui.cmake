@@ -65,6 +65,10 @@ add_test(NAME ScaledWaylandOutputTest
 set_tests_properties(ScaledWaylandOutputTest PROPERTIES
     SKIP_RETURN_CODE 77
     FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+    # A sanitized run traces each allocation in full here: the graphics driver that leaks is
+    # unloaded before the leak check, and only a full trace still names a library, the one that
+    # called it.
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0"
     TIMEOUT 120)
 
 # A shell can outlive its working directory, and a game started from it must still open.
