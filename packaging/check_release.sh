@@ -57,7 +57,7 @@ grep -E '^[0-9]+% tests passed' "$root/tmp/make-test.log"
 for check in check-locales check-sanitize; do
     echo "== make $check on Debian $release"
     in_root make -C /root/src "$check" BUILD=build-make JOBS="$jobs" >"$root/tmp/$check.log" 2>&1 ||
-        { grep -v '^ *[0-9]*/[0-9]* Test .*Passed' "$root/tmp/$check.log" | tail -60 >&2;
+        { grep -v '^ *[0-9]*/[0-9]* Test .*Passed' "$root/tmp/$check.log" | tail -200 >&2;
           echo "check_release: make $check failed on Debian $release" >&2; exit 1; }
     grep -E '^(== |[0-9]+% tests passed)' "$root/tmp/$check.log"
 done

@@ -92,7 +92,8 @@ if kill -0 "$game_pid" 2>/dev/null; then
 fi
 wait "$game_pid" || status=$?
 ended_at_exit=()
-[ "$status" = 0 ] || fail "the game ended with status $status after SIG$signal"
+# What the game said on its way out tells why, a sanitizer's report among it.
+[ "$status" = 0 ] || fail "the game ended with status $status after SIG$signal: $(cat "$work/game.log")"
 
 # The table was empty: the finished game is the first place, under the name Play Options had.
 scores=$(cat scores.dat 2>/dev/null || true)
