@@ -97,7 +97,9 @@ foreach(signal TERM HUP)
     add_test(NAME savesAWaitingGameOnSIG${signal}
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh $<TARGET_FILE:quintor> ${signal})
     # Keys sent from outside at a steady pace: alone, so that other tests cannot slow the game
-    # past that pace.
+    # past that pace.  A sanitized game traces its allocations in full, as the Wayland test
+    # does: the one leak Qt leaves at its end there is named by the Qt function that makes it.
     set_tests_properties(savesAWaitingGameOnSIG${signal} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
-                                                                    RUN_SERIAL ON)
+                                                                    RUN_SERIAL ON
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
 endforeach()
