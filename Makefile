@@ -23,6 +23,9 @@ CHECK_INSTALL_PACKAGES := debhelper lintian desktop-file-utils appstream xvfb li
             debootstrap tzdata
 CHECK_CLEAN_BUILD_PACKAGES := debootstrap git
 CHECK_RELEASE_PACKAGES := debootstrap
+LOCALE_PACKAGES := locales
+# Languages whose words differ from the English that the tests read from other programs.
+CHECK_LOCALES := fr_FR.UTF-8 de_DE.UTF-8
 ORCA_PACKAGES := orca speech-dispatcher speech-dispatcher-espeak-ng \
             speech-dispatcher-audio-plugins xvfb dbus-daemon dbus-bin at-spi2-core xdotool \
             util-linux
@@ -42,7 +45,7 @@ define ensure
 endef
 
 .PHONY: all setup configure build run test bench bench-startup bench-speech check-sound \
-        check-desktop check-orca fuzz check-sanitize install package check-install \
+        check-desktop check-orca fuzz check-sanitize check-locales install package check-install \
         check-clean-build check-debian13 clean
 
 all: build
@@ -115,14 +118,41 @@ fuzz: setup
 	$(call ensure,$(FUZZ_PACKAGES))
 	GENERATOR=$(GENERATOR) fuzz/run.sh
 
+# Every test, the sound cues' among them (built with the benchmarks), under AddressSanitizer,
+# LeakSanitizer and UBSan; tests/lsan.supp names the libraries whose own leaks are let pass.
 check-sanitize: setup
-	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUINTOR_BUILD_BENCH=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
+
+# The README's commands and the package in other languages: each locale is made where the
+# system lacks it, then with LC_ALL and LANGUAGE set for the whole run, `make test` passes,
+# `make run` builds and starts the game, still running when it is ended after a while, and
+# `make package` builds and tests the package.  Every test that reads another program's words
+# must have that program speak in the C locale itself.
+check-locales: setup
+	$(call ensure,$(LOCALE_PACKAGES))
+	@for locale in $(CHECK_LOCALES); do \
+	    [ "$$(LC_ALL=$$locale locale charmap 2>/dev/null)" = UTF-8 ] || \
+	        $(SUDO) localedef -i "$${locale%%.*}" -c -f UTF-8 "$$locale" || exit 1; \
+	done
+	@for locale in $(CHECK_LOCALES); do \
+	    export LC_ALL=$$locale LANGUAGE=$${locale%%_*}; \
+	    [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] || { echo "check-locales: no locale $$locale"; exit 1; }; \
+	    echo "== make test, LC_ALL=$$LC_ALL LANGUAGE=$$LANGUAGE"; \
+	    $(MAKE) test || exit 1; \
+	    echo "== make run, LC_ALL=$$LC_ALL LANGUAGE=$$LANGUAGE"; \
+	    status=0; QT_QPA_PLATFORM=offscreen timeout 20 $(MAKE) run || status=$$?; \
+	    [ $$status = 124 ] || { echo "check-locales: make run ended with status $$status"; exit 1; }; \
+	    echo "check-locales: the game was still running after 20 s"; \
+	    echo "== make package, LC_ALL=$$LC_ALL LANGUAGE=$$LANGUAGE"; \
+	    $(MAKE) package DEB_BUILD=$(BUILD)-deb-$$locale || exit 1; \
+	    rm -rf $(BUILD)-deb-$$locale; \
+	done
 
 install: build
 	cmake --install $(BUILD)
@@ -145,10 +175,11 @@ package:
 # zones and locales, installs, starts, removes and purges it in a fresh root of this machine's
 # Debian release, and starts the installed menu entry the way a desktop does.  Needs root;
 # without the Debian mirror the install checks run in a scratch root that only dpkg manages.
+# check_deb.sh reads what file, dpkg-deb and ldd print: in the C locale, whatever the user's.
 check-install: setup
 	$(call ensure,$(CHECK_INSTALL_PACKAGES))
 	$(MAKE) package
-	$(SUDO) packaging/check_deb.sh $(DEB_BUILD)
+	$(SUDO) env LC_ALL=C packaging/check_deb.sh $(DEB_BUILD)
 	packaging/check_rebuild.sh $(DEB_BUILD)
 
 # In a fresh Debian 13 root, with exactly the packages the README names: builds and runs every

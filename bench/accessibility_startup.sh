@@ -6,6 +6,9 @@
 # accessibility bus and with one.  Medians of 15 runs, in ms.
 #   bench/accessibility_startup.sh BUILD_DIR      (a build with QUINTOR_BUILD_BENCH=ON)
 set -euo pipefail
+# The times are sorted, picked and printed by sort, sed and awk: in the C locale, whatever the
+# user's.
+export LC_ALL=C
 . "$(dirname "$0")/../tests/xvfb.sh"
 
 build=$(realpath "${1:?usage: bench/accessibility_startup.sh BUILD_DIR}")

@@ -62,7 +62,7 @@ fresh()
 await_server()
 {
     for _ in $(seq 400); do
-        [ "$(pactl get-default-sink 2>/dev/null)" = null ] && return
+        [ "$(LC_ALL=C pactl get-default-sink 2>/dev/null)" = null ] && return
         sleep 0.05
     done
     fail "the audio server did not come up"

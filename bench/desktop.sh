@@ -6,6 +6,8 @@
 # started.
 #   bench/desktop.sh BUILD_DIR [openbox|fluxbox] [SCREENSHOT.png]
 set -euo pipefail
+# The frame is read from what xwininfo and xprop print: in the C locale, whatever the user's.
+export LC_ALL=C
 . "$(dirname "$0")/../tests/xvfb.sh"
 
 usage="usage: bench/desktop.sh BUILD_DIR [openbox|fluxbox] [SCREENSHOT.png]"

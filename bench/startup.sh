@@ -4,6 +4,9 @@
 # and under a real X server, then what the game costs while it sits idle.
 #   bench/startup.sh BUILD_DIR
 set -euo pipefail
+# Every figure is read from what hyperfine, time and the kernel print, and worked out and
+# printed by awk: all in the C locale, whatever the user's.
+export LC_ALL=C
 . "$(dirname "$0")/../tests/xvfb.sh"
 
 build=$(realpath "${1:?usage: bench/startup.sh BUILD_DIR}")

@@ -52,6 +52,16 @@ in_root make -C /root/src test BUILD=build-make WERROR=ON JOBS="$jobs" >"$root/t
       echo "check_release: make test failed on Debian $release" >&2; exit 1; }
 grep -E '^[0-9]+% tests passed' "$root/tmp/make-test.log"
 
+# The same build's tests, the game's start and the package in French and German, then every
+# test under the sanitizers, with this release's compiler, Qt and libraries.
+for check in check-locales check-sanitize; do
+    echo "== make $check on Debian $release"
+    in_root make -C /root/src "$check" BUILD=build-make JOBS="$jobs" >"$root/tmp/$check.log" 2>&1 ||
+        { grep -v '^ *[0-9]*/[0-9]* Test .*Passed' "$root/tmp/$check.log" | tail -200 >&2;
+          echo "check_release: make $check failed on Debian $release" >&2; exit 1; }
+    grep -E '^(== |[0-9]+% tests passed)' "$root/tmp/$check.log"
+done
+
 # The install check makes its fresh roots from the same base, read-only, where it looks for it.
 inner_base=$root/var/tmp/quintor-$release-base
 mkdir -p "$inner_base"

@@ -13,9 +13,10 @@ function(quintor_layer_case library header found)
                      /dev/null
              COMMAND_EXPAND_LISTS
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The compiler's own words are read: it speaks them in the C locale, whatever the user's.
     if(NOT found)
         set_tests_properties(${name} PROPERTIES
-            PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
+            PASS_REGULAR_EXPRESSION "${header}: No such file or directory" ENVIRONMENT LC_ALL=C)
     endif()
 endfunction()
 

@@ -34,11 +34,13 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
                  ${quintor_packaging_src}/check_install.cmake)
 
 # The README's build list against the package's Build-Depends, and those marked <!nocheck>
-# against what a build without its tests finds.
+# against what a build without its tests finds, sorted and compared in one collation whatever
+# the user's.
 add_test(NAME readmeBuildListIsThePackagesBuildDepends
          COMMAND bash ${quintor_packaging_src}/build_depends_test.sh ${PROJECT_SOURCE_DIR}
                  ${CMAKE_COMMAND})
-set_tests_properties(readmeBuildListIsThePackagesBuildDepends PROPERTIES TIMEOUT 120)
+set_tests_properties(readmeBuildListIsThePackagesBuildDepends PROPERTIES TIMEOUT 120
+                     ENVIRONMENT LC_ALL=C)
 
 # The manual page against the changelog, the README and the game's code, as man shows it.
 find_program(QUINTOR_MAN man)
@@ -68,6 +70,8 @@ set_tests_properties(installCheckEndsTheGameEvenAsAZombieOrDeafToTerm
                      installCheckLeavesNoMountAndNoRootHoweverItEnds
                      makePackageLeavesTheDateToTheChangelogOrTheCaller
                      PROPERTIES LABELS scripts TIMEOUT 60)
+# The mount table is read from findmnt.
+set_tests_properties(installCheckLeavesNoMountAndNoRootHoweverItEnds PROPERTIES ENVIRONMENT LC_ALL=C)
 
 # The window against its menu entry: the name the game gives the desktop, and on a real X
 # server the class it carries, which docks match to StartupWMClass.
@@ -87,7 +91,9 @@ if(QUINTOR_XVFB AND QUINTOR_XPROP AND QUINTOR_XWININFO)
     add_test(NAME windowClassIsTheMenuEntrysStartupWMClass
              COMMAND bash ${quintor_packaging_src}/window_class_test.sh $<TARGET_FILE:quintor>
                      ${quintor_desktop_file})
-    set_tests_properties(windowClassIsTheMenuEntrysStartupWMClass PROPERTIES TIMEOUT 60)
+    # The window is found in what xwininfo and xprop print.
+    set_tests_properties(windowClassIsTheMenuEntrysStartupWMClass PROPERTIES TIMEOUT 60
+                                                                            ENVIRONMENT LC_ALL=C)
 else()
     message(STATUS "Xvfb, xprop or xwininfo not found (xvfb, x11-utils): "
                    "the window's class goes unchecked against the menu entry")

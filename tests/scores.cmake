@@ -31,5 +31,9 @@ target_compile_definitions(scores_tests PRIVATE QUINTOR_SCORES_SAVER="$<TARGET_F
                                                 QUINTOR_FAT_SHIM="$<TARGET_FILE:scores_fat_shim>"
                                                 QUINTOR_RENAME_SHIM="$<TARGET_FILE:scores_rename_shim>")
 # The kill and race loops are bounded; the time-out only stops a save that would hang.
-gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST TEST_FILTER "-FaultTest.*"
+                     PROPERTIES TIMEOUT 120)
+# The fault test reads the tracer's trace, which names each error in the locale's words.
+gtest_discover_tests(scores_tests DISCOVERY_MODE PRE_TEST TEST_FILTER "FaultTest.*"
+                     PROPERTIES TIMEOUT 120 ENVIRONMENT LC_ALL=C)
 

@@ -65,6 +65,10 @@ add_test(NAME ScaledWaylandOutputTest
 set_tests_properties(ScaledWaylandOutputTest PROPERTIES
     SKIP_RETURN_CODE 77
     FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+    # A sanitized run traces each allocation in full here: the graphics driver that leaks is
+    # unloaded before the leak check, and only a full trace still names a library, the one that
+    # called it.
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0"
     TIMEOUT 120)
 
 # A shell can outlive its working directory, and a game started from it must still open.
@@ -99,6 +103,8 @@ foreach(ending TERM:freed TERM:held HUP:freed HUP:held INT:freed QUIT:freed disp
     add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh
                                   $<TARGET_FILE:quintor> ${arguments})
     # Keys sent from outside at a steady pace: alone, so that other tests cannot slow the game
-    # past that pace.
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL ON)
+    # past that pace.  A sanitized game traces its allocations in full, as the Wayland test
+    # does: the one leak Qt leaves at its end there is named by the Qt function that makes it.
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL ON
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
 endforeach()
