@@ -3,6 +3,8 @@
 // (menu bar, board, blocker, four panels of which Play Options is up) built from stock widgets,
 // with no game, no pictures beyond one small pixmap and no sound.  What the game takes beyond
 // this is what its own code costs.
+#include "frame_shown.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -31,7 +33,10 @@ class QuitAfterFirstFrame final : public QObject {
     {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                frameShown();
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own start-up, exactly as the player gets it: up to the first painted frame and
 // the getting ready of the sounds that launch() leaves until then.
+#include "frame_shown.h"
 #include "ui/access/bridge.h"
 #include "ui/board_area.h"
 #include "ui/launch.h"
@@ -24,7 +25,10 @@ int main(int argc, char* argv[])
     }
     QObject::connect(
         board, &quintor::BoardArea::firstFramePainted, &app,
-        [] { QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit); },
+        [] {
+            frameShown();
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        },
         Qt::SingleShotConnection);
     return QApplication::exec();
 }
