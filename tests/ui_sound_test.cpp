@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
 #include <utility>
@@ -207,7 +208,7 @@ TEST_F(SoundTest, aCueFileThatIsNoRegularFileIsNeverWaitedFor)
     const std::vector<std::pair<const char*, std::function<void()>>> odd{
         {"a FIFO", [&file] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
         {"a link to a wave", [&] { std::filesystem::create_symlink(dir / "tone.wav", file); }},
-        {"a device", [&file] { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a link to a device", [&file] { std::filesystem::create_symlink("/dev/zero", file); }},
     };
     for (const auto& [what, make] : odd) {
         SCOPED_TRACE(what);

@@ -22,14 +22,14 @@ namespace {
 // The few functions of the audio library that the player calls.  The library and the dozen it
 // brings with it are loaded by the sound thread when the first cue is asked for, never before
 // the board is up, and only a game that plays a cue ever waits for them.
+// clang-format off
 #define QUINTOR_PULSE_FUNCTIONS(F)                                                                 \
-    F(mainloop_new)                                                                                \
-    F(mainloop_get_api) F(mainloop_run) F(mainloop_free) F(context_new)                            \
-        F(context_set_state_callback) F(context_connect) F(context_get_state)                      \
-            F(context_disconnect) F(context_unref) F(stream_new) F(stream_set_state_callback)      \
-                F(stream_connect_playback) F(stream_get_state) F(stream_write) F(stream_drain)     \
-                    F(stream_disconnect) F(stream_unref) F(operation_unref)                        \
-                        F(channel_map_init_extend)
+    F(mainloop_new) F(mainloop_get_api) F(mainloop_run) F(mainloop_free) F(context_new)            \
+    F(context_set_state_callback) F(context_connect) F(context_get_state) F(context_disconnect)    \
+    F(context_unref) F(stream_new) F(stream_set_state_callback) F(stream_connect_playback)         \
+    F(stream_get_state) F(stream_write) F(stream_drain) F(stream_disconnect) F(stream_unref)       \
+    F(operation_unref) F(channel_map_init_extend)
+// clang-format on
 
 struct Pulse {
 #define QUINTOR_PULSE_POINTER(name) decltype(&pa_##name) name = nullptr;
@@ -118,13 +118,10 @@ constexpr std::array<int, 5> sampleBytes{1, 2, 3, 4, 4};
     if (::fstat(file, &status) != 0 || status.st_size > largestCue) {
         return std::nullopt;
     }
+    // A regular file gives all it holds in one read.
     QByteArray bytes(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    for (ssize_t read = 1; read > 0 && got < bytes.size(); got += std::max<ssize_t>(read, 0)) {
-        read = ::pread(file, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got), got);
-    }
-    bytes.truncate(got);
-    return decodeWave(bytes);
+    const ssize_t got = ::pread(file, bytes.data(), static_cast<std::size_t>(bytes.size()), 0);
+    return got < 0 ? std::nullopt : decodeWave(bytes.left(got));
 }
 
 [[nodiscard]] bool stillInTime(CueClock::time_point asked)
@@ -185,9 +182,14 @@ QUrl builtInSource(Cue cue)
 
 std::optional<std::pair<Descriptor, struct stat>> openRegular(const QString& path)
 {
-    Descriptor file(::open(QFile::encodeName(path).constData(),
-                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Only what stands there as a regular file is opened: a FIFO's writer waiting in open()
+    // would be let go, and a device may do anything.
+    const QByteArray local = QFile::encodeName(path);
     struct stat status {};
+    Descriptor file(
+        ::lstat(local.constData(), &status) == 0 && S_ISREG(status.st_mode)
+            ? ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+            : -1);
     if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }

@@ -30,8 +30,8 @@ struct CueSource {
     friend bool operator==(const CueSource&, const CueSource&) = default;
 };
 
-// Opens a regular file for reading, never a link, a FIFO or a device, without waiting for
-// anything: none where there is no such file.
+// Opens a regular file for reading, never a link, a FIFO or a device, and never waits: none
+// where no regular file stands at `path`.
 [[nodiscard]] std::optional<std::pair<Descriptor, struct stat>> openRegular(const QString& path);
 
 // A whole sound, read into memory, in a form the audio server takes as it is: little-endian
