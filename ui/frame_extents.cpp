@@ -46,25 +46,21 @@ namespace {
     return values;
 }
 
-// Whether a property named `name` changes, on a window whose changes `connection` is told of,
-// before `deadline`.
-[[nodiscard]] bool propertyChanged(xcb_connection_t* connection, xcb_atom_t name,
-                                   std::chrono::steady_clock::time_point deadline)
+// Whether `connection` hears of anything before `deadline`: it is told of nothing but the
+// changes of the one window's properties.
+[[nodiscard]] bool heard(xcb_connection_t* connection,
+                         std::chrono::steady_clock::time_point deadline)
 {
     pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
-        bool changed = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            changed =
-                changed || ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
-                            reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == name);
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             std::free(event);
+            return true;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (changed || left.count() <= 0 ||
-            ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
-            return changed;
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
         }
     }
 }
@@ -165,7 +161,7 @@ QMargins expectedFrame(QWidget& window)
             };
             return {scaled(frame[0]), scaled(frame[2]), scaled(frame[1]), scaled(frame[3])};
         }
-    } while (propertyChanged(own.get(), extents, deadline));
+    } while (heard(own.get(), deadline));
 #else
     static_cast<void>(window);
 #endif
