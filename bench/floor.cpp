@@ -22,29 +22,6 @@
 
 namespace {
 
-// Ends the event loop once the window has painted its first frame.  The quit goes through a
-// zero timer so that the paint pass finishes and the frame is flushed to the screen first, as
-// the game's board does before it reads its sounds.
-class QuitAfterFirstFrame final : public QObject {
-  public:
-    explicit QuitAfterFirstFrame(QObject* watched) { watched->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                frameShown();
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool painted_ = false;
-};
-
 // What the game's board holds, counted from its window: 41 labels, 11 images, 4 buttons.
 struct Contents {
     QRect rect; // the container itself; empty for the board
@@ -149,6 +126,6 @@ int main(int argc, char* argv[])
     const QSize outer = window.frameGeometry().size();
     window.move(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2);
 
-    QuitAfterFirstFrame quit(&window);
+    const FirstFrame quit(window, &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -15,6 +15,7 @@ int main(int argc, char* argv[])
     quintor::keepAccessibilityOn();
     QApplication app(argc, argv);
     const auto window = quintor::launch(app);
+    const FirstFrame shown(*window);
 
     // launch() has already tied the sounds to the board's first frame; slots run in the order
     // they were connected, so this quits only once they have been handed to their thread.
@@ -25,10 +26,7 @@ int main(int argc, char* argv[])
     }
     QObject::connect(
         board, &quintor::BoardArea::firstFramePainted, &app,
-        [] {
-            frameShown();
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        },
+        [] { QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit); },
         Qt::SingleShotConnection);
     return QApplication::exec();
 }
