@@ -255,8 +255,9 @@ TEST_F(SoundTest, theAudioLibraryIsLoadedByTheSoundThreadNotTheBoards)
                 QStringLiteral("trace=openat"), QStringLiteral("-o"),
                 QString::fromStdString(trace.string()), QStringLiteral(QUINTOR_BINARY)});
     ASSERT_TRUE(game.waitForStarted()) << "strace is needed, as in the Makefile's packages";
-    // "PID openat(AT_FDCWD, ".../libpulse.so.0", ...) = FD"
-    const std::regex opened(R"(^(\d+) +openat\(.*/libpulse\.so\.0", .*\) = \d+)");
+    // "PID openat(AT_FDCWD, ".../libpulse.so.0", ...", its end on a line of its own where
+    // another thread's call came in between.
+    const std::regex opened(R"(^(\d+) +openat\(.*/libpulse\.so\.0")");
     std::string gamePid;
     std::string loader;
     for (int tries = 0; tries < 400 && loader.empty(); ++tries) {
