@@ -46,16 +46,17 @@ namespace {
     return values;
 }
 
-// Whether `connection` hears of anything before `deadline`: it is told of nothing but the
-// changes of the one window's properties.
+// Whether `connection`, told of nothing but the changes of the one window's properties, hears of
+// one before `deadline`.  An error, such as a window this server does not know, ends the wait.
 [[nodiscard]] bool heard(xcb_connection_t* connection,
                          std::chrono::steady_clock::time_point deadline)
 {
     pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
         if (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            const bool error = event->response_type == 0;
             std::free(event);
-            return true;
+            return !error;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
