@@ -349,11 +349,11 @@ void SoundThread::start(const Pending& pending)
     const Cue cue = pending.cue;
     const CueSound& sound = loaded_[cue].sound;
     const SampleFormat& format = sound.clip->format;
-    const pa_sample_spec spec{serverFormats.at(static_cast<std::size_t>(format.kind)), format.rate,
-                              format.channels};
+    const pa_sample_spec samples{serverFormats.at(static_cast<std::size_t>(format.kind)),
+                                 format.rate, format.channels};
     pa_channel_map channels{};
-    pulse_.channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_DEFAULT);
-    pa_stream* stream = pulse_.stream_new(context_, cueFiles[cue].data(), &spec, &channels);
+    pulse_.channel_map_init_extend(&channels, samples.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_stream* stream = pulse_.stream_new(context_, cueFiles[cue].data(), &samples, &channels);
     if (stream == nullptr) {
         return;
     }
