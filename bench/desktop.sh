@@ -21,7 +21,7 @@ fluxbox) manager_version() { fluxbox -version 2>/dev/null | head -1 | awk '{ pri
 esac
 quintor=$build/ui/quintor
 [ -x "$quintor" ] || { echo "desktop.sh: $quintor is not built" >&2; exit 1; }
-for tool in Xvfb "$manager" xwininfo xprop xdotool; do
+for tool in Xvfb "$manager" xwininfo xprop xdotool strace; do
     if ! command -v "$tool" >/dev/null; then
         echo "desktop.sh: SKIPPED, $tool is not installed"
         exit 0
@@ -88,6 +88,26 @@ fi
 if [ "$positions" -ne 1 ]; then
     echo "desktop.sh: the window moved after it appeared"
     status=1
+fi
+# The manager's answer is waited for, not slept on: the game's own thread never sleeps on its
+# way to the window's first map.
+(cd "$work/game" && exec strace -qq -e trace=clock_nanosleep,nanosleep -o "$work/sleeps" "$quintor") \
+    >>"$work/quintor.log" 2>&1 &
+ended_at_exit+=($!)
+traced=
+for _ in $(seq 400); do
+    traced=$(xdotool search --onlyvisible --name "Orvel's Quintor" 2>/dev/null | grep -vx "$id" | head -1) &&
+        [ -n "$traced" ] && break
+    sleep 0.01
+done
+if [ -z "$traced" ]; then
+    echo "desktop.sh: the game's window never came up under strace"
+    status=1
+else
+    kill "$(xdotool getwindowpid "$traced")"
+    sleeps=$(grep -c 'sleep(' "$work/sleeps" || true)
+    echo "sleeps on the game's own thread until its window was up: $sleeps"
+    [ "$sleeps" -eq 0 ] || { echo "desktop.sh: the window waited for its frame in sleeps"; status=1; }
 fi
 [ "$status" -ne 0 ] || echo "desktop.sh: ok"
 exit "$status"

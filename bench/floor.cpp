@@ -3,6 +3,8 @@
 // (menu bar, board, blocker, four panels of which Play Options is up) built from stock widgets,
 // with no game, no pictures beyond one small pixmap and no sound.  What the game takes beyond
 // this is what its own code costs.
+#include "frame_shown.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -19,26 +21,6 @@
 #include <array>
 
 namespace {
-
-// Ends the event loop once the window has painted its first frame.  The quit goes through a
-// zero timer so that the paint pass finishes and the frame is flushed to the screen first, as
-// the game's board does before it reads its sounds.
-class QuitAfterFirstFrame final : public QObject {
-  public:
-    explicit QuitAfterFirstFrame(QObject* watched) { watched->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool painted_ = false;
-};
 
 // What the game's board holds, counted from its window: 41 labels, 11 images, 4 buttons.
 struct Contents {
@@ -144,6 +126,6 @@ int main(int argc, char* argv[])
     const QSize outer = window.frameGeometry().size();
     window.move(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2);
 
-    QuitAfterFirstFrame quit(&window);
+    const FirstFrame quit(window, &QCoreApplication::quit);
     return QApplication::exec();
 }

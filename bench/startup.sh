@@ -1,60 +1,82 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up of the game measured against a bare Qt program with the same widget tree, headless
-# and under a real X server, then what the game costs while it sits idle.
-#   bench/startup.sh BUILD_DIR
+# Start-up of the game measured against a bare Qt program with the same widget tree under a
+# real X server, then what the game costs while it sits idle.  The two start in turn, so that a
+# machine's load weighs on both alike, on two cores and on four, with no accessibility bus and
+# with one, and with the session bus pointed at nothing so that none is started by chance.  Each
+# start is timed up to its first frame, and its memory taken then.
+#   bench/startup.sh BUILD_DIR [ROUNDS]          (a build with QUINTOR_BUILD_BENCH=ON)
+#   BEFORE=OTHER_BUILD_DIR bench/startup.sh ...  also starts another build's game in turn
 set -euo pipefail
 # Every figure is read from what hyperfine, time and the kernel print, and worked out and
 # printed by awk: all in the C locale, whatever the user's.
 export LC_ALL=C
 . "$(dirname "$0")/../tests/xvfb.sh"
 
-build=$(realpath "${1:?usage: bench/startup.sh BUILD_DIR}")
+build=$(realpath "${1:?usage: bench/startup.sh BUILD_DIR [ROUNDS]}")
+script=$(realpath "$0")
+rounds=${2:-31}
 game=$build/bench/startup
 floor=$build/bench/floor
 quintor=$build/ui/quintor
-for program in "$game" "$floor" "$quintor"; do
+before=${BEFORE:+$(realpath "$BEFORE")/bench/startup}
+for program in "$game" "$floor" "$quintor" ${before:+"$before"}; do
     [ -x "$program" ] || { echo "startup.sh: $program is not built" >&2; exit 1; }
 done
 
+ratio_goal=0.85
+rss_goal_kib=2048
+
+# One line: each program's median time to its first frame and memory then, the game's over
+# the floor's.  Three unmeasured rounds first.
+interleaved()
+{
+    local label=$1 cores=$2 times=$work/times.$1.$2 who program start out
+    : >"$times"
+    for round in $(seq $((rounds + 3))); do
+        for who in floor game ${before:+before}; do
+            case $who in floor) program=$floor ;; game) program=$game ;; *) program=$before ;; esac
+            start=$(date +%s%N)
+            out=$(taskset -c "$cores" "$program" 2>/dev/null)
+            [ "$round" -le 3 ] || awk -v who="$who" -v start="$start" '/^first frame at/ {
+                sub(",", "", $4); printf "%s %.3f %d %s\n", who, ($4 - start) / 1e6, $6, $9 }' \
+                <<<"$out" >>"$times"
+        done
+    done
+    awk -v label="$label" -v cores="$cores" -v goal="$ratio_goal" -v rss_goal="$rss_goal_kib" '
+        { ms[$1] = ms[$1] " " $2; kib[$1] = kib[$1] " " $3; cpu[$1] = cpu[$1] " " $4 }
+        function median(list,   n, v, i, j, t) {
+            n = split(list, v, " ")
+            for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) {
+                t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+            return v[int((n + 1) / 2)] }
+        END {
+            f = median(ms["floor"]); g = median(ms["game"]); d = median(kib["game"]) - median(kib["floor"])
+            line = sprintf("%-9s %s cores: first frame: game %.1f ms, floor %.1f ms, ratio %.3f (goal <= %.2f) %s; cpu ratio %.3f; memory then %+d KiB (goal <= %d) %s",
+                label, cores, g, f, g / f, goal, (g / f <= goal ? "ok" : "MISSED"),
+                median(cpu["game"]) / median(cpu["floor"]), d, rss_goal, (d <= rss_goal ? "ok" : "MISSED"))
+            if ("before" in ms) {
+                b = median(ms["before"])
+                line = line sprintf("; before: %.1f ms, ratio %.3f, cpu ratio %.3f, memory %+d KiB", b,
+                    b / f, median(cpu["before"]) / median(cpu["floor"]),
+                    median(kib["before"]) - median(kib["floor"]))
+            }
+            print line }' "$times"
+}
+
+# Run again within a session bus of its own, with the desktop's accessibility bus on it.
+if [ "${3:-}" = --with-bus ]; then
+    work=$4 DISPLAY=$5
+    interleaved "a11y bus" 0-1
+    interleaved "a11y bus" 0-3
+    exit
+fi
+
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 xvfb_work
 # The game reads and writes its high-score files in the working directory.
 cd "$work"
-
-ratio_goal=1.10
-rss_goal_kib=5120
 results=$work/results
-
-# hyperfine's CSV: command,mean,stddev,median,user,system,min,max
-median_of() { awk -F, -v name="$2" '$1 == name { print $4 }' "$1"; }
-
-# Median of five peak resident set sizes, in KiB.
-peak_rss()
-{
-    for _ in 1 2 3 4 5; do
-        /usr/bin/time -v "$1" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
-    done | sort -n | sed -n 3p
-}
-
-compare()
-{
-    local platform=$1
-    hyperfine --shell=none --warmup 3 --min-runs 20 --style basic \
-        --export-csv "$work/$platform.csv" -n game "$game" -n floor "$floor"
-    local game_median floor_median game_rss floor_rss
-    game_median=$(median_of "$work/$platform.csv" game)
-    floor_median=$(median_of "$work/$platform.csv" floor)
-    game_rss=$(peak_rss "$game")
-    floor_rss=$(peak_rss "$floor")
-    awk -v p="$platform" -v g="$game_median" -v f="$floor_median" -v goal="$ratio_goal" 'BEGIN {
-        r = g / f
-        printf "%-9s median wall: game %.1f ms, floor %.1f ms, ratio %.3f (goal <= %.2f) %s\n",
-            p, g * 1000, f * 1000, r, goal, (r <= goal ? "ok" : "MISSED") }' >>"$results"
-    awk -v p="$platform" -v g="$game_rss" -v f="$floor_rss" -v goal="$rss_goal_kib" 'BEGIN {
-        d = g - f
-        printf "%-9s peak RSS: game %d KiB, floor %d KiB, difference %d KiB (goal <= %d) %s\n",
-            p, g, f, d, goal, (d <= goal ? "ok" : "MISSED") }' >>"$results"
-}
 
 window_is_up()
 {
@@ -105,13 +127,24 @@ idle_cost()
             cpu, vol, inv, t, (vol == 0 ? "ok" : "MISSED") }' >>"$results"
 }
 
-echo "== QT_QPA_PLATFORM=offscreen"
-export QT_QPA_PLATFORM=offscreen
-compare offscreen
-echo "== Xvfb"
-start_xvfb
-export QT_QPA_PLATFORM=xcb
-compare xvfb
+# Without -noreset the server resets whenever its last client leaves: between every two
+# starts.
+Xvfb -displayfd 3 -screen 0 "${xvfb_width}x${xvfb_height}x24" -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+echo "== Xvfb, no bus"
+interleaved "no bus" 0-1 >>"$results"
+interleaved "no bus" 0-3 >>"$results"
+echo "== Xvfb, accessibility bus"
+unset DBUS_SESSION_BUS_ADDRESS
+dbus-run-session -- bash -c '
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null && exec "$@"' bash "$script" "$build" "$rounds" --with-bus "$work" "$DISPLAY" \
+    2>/dev/null | grep ' cores: ' >>"$results" || echo "(no accessibility bus could be started)" >>"$results"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 idle_cost
 echo "== Results"
 sed 's/^/  /' "$results"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own start-up, exactly as the player gets it: up to the first painted frame and
 // the getting ready of the sounds that launch() leaves until then.
+#include "frame_shown.h"
 #include "ui/access/bridge.h"
 #include "ui/board_area.h"
 #include "ui/launch.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     quintor::keepAccessibilityOn();
     QApplication app(argc, argv);
     const auto window = quintor::launch(app);
+    const FirstFrame shown(*window);
 
     // launch() has already tied the sounds to the board's first frame; slots run in the order
     // they were connected, so this quits only once they have been handed to their thread.

@@ -5,8 +5,14 @@
 #include "ui_window.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <regex>
+#include <sys/stat.h>
 #include <utility>
 
 namespace quintor::testing {
@@ -28,14 +34,14 @@ class SoundTest : public WindowTest {
     }
     SoundCues& cues() { return window->soundCues(); }
     // What the cue would be heard from if it were played now.
-    [[nodiscard]] QUrl played(Cue cue) { return cueSound(cue, cues().source(cue).url).source; }
+    [[nodiscard]] QUrl played(Cue cue) { return cueSound(cue, cues().source(cue)).source; }
 };
 
 TEST_F(SoundTest, eachCueIsTheFileOfItsNameOrElseTheBuiltInCopy)
 {
     for (const auto& [cue, name] : cueFiles) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(SoundCues::fileName(cue).toStdString(), name);
+        EXPECT_EQ(cueFileName(cue).toStdString(), name);
         EXPECT_EQ(cues().source(cue).url, builtIn(name));
         writeTone(dir / name, 440.0);
         EXPECT_EQ(cues().source(cue).url, fileUrl(name));
@@ -90,7 +96,7 @@ TEST_F(SoundTest, aFileReplacedDuringTheRunIsReadAnewByTheNextCue)
 struct Playable {
     const char* what;
     std::string bytes;
-    pa_sample_spec format;
+    SampleFormat format;
 };
 
 [[nodiscard]] std::vector<Playable> playables()
@@ -106,12 +112,12 @@ struct Playable {
     std::string listed = waveHead(1, 16, 64) + samples;
     listed.insert(12, std::string("LIST\x58\x02\0\0", 8) + std::string(600, ' '));
     return {
-        {"8-bit", waveHead(1, 8, 64) + samples, {PA_SAMPLE_U8, 22050, 1}},
-        {"24-bit", waveHead(1, 24, 63) + samples.substr(1), {PA_SAMPLE_S24LE, 22050, 1}},
-        {"32-bit", waveHead(1, 32, 64) + samples, {PA_SAMPLE_S32LE, 22050, 1}},
-        {"floating point", waveHead(3, 32, 64) + samples, {PA_SAMPLE_FLOAT32LE, 22050, 1}},
-        {"extensible", extensible, {PA_SAMPLE_S16LE, 22050, 1}},
-        {"a long chunk before the format", listed, {PA_SAMPLE_S16LE, 22050, 1}},
+        {"8-bit", waveHead(1, 8, 64) + samples, {SampleKind::U8, 22050, 1}},
+        {"24-bit", waveHead(1, 24, 63) + samples.substr(1), {SampleKind::S24, 22050, 1}},
+        {"32-bit", waveHead(1, 32, 64) + samples, {SampleKind::S32, 22050, 1}},
+        {"floating point", waveHead(3, 32, 64) + samples, {SampleKind::Float32, 22050, 1}},
+        {"extensible", extensible, {SampleKind::S16, 22050, 1}},
+        {"a long chunk before the format", listed, {SampleKind::S16, 22050, 1}},
     };
 }
 
@@ -124,7 +130,7 @@ TEST_F(SoundTest, aWaveOfAnyPlainKindIsPlayedAsItsFileIs)
         EXPECT_EQ(played(Cue::Shake), fileUrl("shake.wav"));
         const std::optional<Clip> clip = readClip(fileUrl("shake.wav"));
         ASSERT_TRUE(clip.has_value());
-        EXPECT_EQ(clip->format.format, format.format);
+        EXPECT_EQ(clip->format.kind, format.kind);
         EXPECT_EQ(clip->format.rate, format.rate);
         EXPECT_EQ(clip->format.channels, format.channels);
     }
@@ -155,7 +161,7 @@ TEST_F(SoundTest, aWaveIsReadWholeAndAFileThatIsNoSoundNotAtAll)
     ASSERT_TRUE(tone.has_value());
     EXPECT_EQ(tone->format.rate, 22050U);
     EXPECT_EQ(tone->format.channels, 1U);
-    EXPECT_EQ(tone->format.format, PA_SAMPLE_S16LE);
+    EXPECT_EQ(tone->format.kind, SampleKind::S16);
     EXPECT_EQ(tone->samples.size(), 22050 / 5 * 2);
 
     for (const auto& [cue, name] : cueFiles) {
@@ -191,6 +197,88 @@ TEST_F(SoundTest, aTurnPlaysOnThroughEveryCueWithAFileAJunkFileOrNone)
     click(QStringLiteral("Label7"));
     click(QStringLiteral("choice"));
     EXPECT_EQ(caption(QStringLiteral("choice")), QStringLiteral("20"));
+}
+
+// A FIFO waits in open() for a writer and in read() for its bytes; a device or a link may lead
+// anywhere.  None of them is a cue's file, and none holds up the sound thread or the ending.
+TEST_F(SoundTest, aCueFileThatIsNoRegularFileIsNeverWaitedFor)
+{
+    writeTone(dir / "tone.wav", 440.0);
+    const std::filesystem::path file = dir / "shake.wav";
+    const std::vector<std::pair<const char*, std::function<void()>>> odd{
+        {"a FIFO", [&file] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to a wave", [&] { std::filesystem::create_symlink(dir / "tone.wav", file); }},
+        {"a link to a device", [&file] { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    for (const auto& [what, make] : odd) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(file);
+        make();
+        EXPECT_FALSE(readClip(fileUrl("shake.wav")).has_value());
+        EXPECT_EQ(cues().source(Cue::Shake).url, builtIn("shake.wav"));
+        EXPECT_EQ(played(Cue::Shake), builtIn("shake.wav"));
+        cues().play(Cue::Shake);
+    }
+    // The player ends with the window, its cue read or not.
+    QThread::msleep(50);
+}
+
+// The file that was looked at is the one read, whatever takes its name in between: here a FIFO
+// that nothing ever writes to.
+TEST_F(SoundTest, aCueIsReadFromTheFileLookedAtThoughAFifoTakesItsNameBeforeItIsRead)
+{
+    const std::filesystem::path file = dir / "throw.wav";
+    writeTone(file, 440.0);
+    const CueSource seen = cues().source(Cue::Throw);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::rename(dir / "fifo", file);
+    const CueSound sound = cueSound(Cue::Throw, seen);
+    EXPECT_EQ(sound.source, fileUrl("throw.wav"));
+    ASSERT_TRUE(sound.clip.has_value());
+    EXPECT_EQ(sound.clip->samples.size(), 22050 / 5 * 2);
+    EXPECT_EQ(played(Cue::Throw), builtIn("throw.wav")) << "the next cue looks anew";
+}
+
+// The audio library and the dozen it brings are loaded by the sound thread once a cue is asked
+// for, so the board's thread never waits for them.
+TEST_F(SoundTest, theAudioLibraryIsLoadedByTheSoundThreadNotTheBoards)
+{
+    const std::filesystem::path trace = dir / "game.trace";
+    QProcess game;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
+    game.setProcessEnvironment(environment);
+    game.setWorkingDirectory(QString::fromStdString(dir.string()));
+    game.start(QStringLiteral("strace"),
+               {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                QStringLiteral("trace=openat"), QStringLiteral("-o"),
+                QString::fromStdString(trace.string()), QStringLiteral(QUINTOR_BINARY)});
+    ASSERT_TRUE(game.waitForStarted()) << "strace is needed, as in the Makefile's packages";
+    // "PID openat(AT_FDCWD, ".../libpulse.so.0", ...", its end on a line of its own where
+    // another thread's call came in between.
+    const std::regex opened(R"(^(\d+) +openat\(.*/libpulse\.so\.0")");
+    std::string gamePid;
+    std::string loader;
+    for (int tries = 0; tries < 400 && loader.empty(); ++tries) {
+        game.waitForFinished(50);
+        std::ifstream lines(trace);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch found;
+            if (gamePid.empty()) {
+                gamePid = line.substr(0, line.find(' '));
+            }
+            if (std::regex_search(line, found, opened)) {
+                loader = found[1];
+            }
+        }
+    }
+    if (!gamePid.empty()) {
+        ::kill(std::stoi(gamePid), SIGTERM);
+    }
+    EXPECT_TRUE(game.waitForFinished(20000));
+    ASSERT_FALSE(loader.empty()) << "the sounds are got ready after the first frame";
+    EXPECT_NE(loader, gamePid) << "loaded by the board's own thread";
 }
 
 } // namespace

@@ -7,10 +7,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #ifdef QUINTOR_HAS_XCB
+#include <poll.h>
 #include <xcb/xcb.h>
 #endif
 
@@ -43,6 +44,26 @@ namespace {
     }
     std::free(reply);
     return values;
+}
+
+// Whether `connection`, told of nothing but the changes of the one window's properties, hears of
+// one before `deadline`.  An error, such as a window this server does not know, ends the wait.
+[[nodiscard]] bool heard(xcb_connection_t* connection,
+                         std::chrono::steady_clock::time_point deadline)
+{
+    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+    for (;;) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            const bool error = event->response_type == 0;
+            std::free(event);
+            return !error;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+    }
 }
 
 } // namespace
@@ -110,20 +131,29 @@ QMargins expectedFrame(QWidget& window)
         std::find(supported.begin(), supported.end(), request) == supported.end()) {
         return {};
     }
+    // Qt reads the events of its connection on a thread of its own: the manager's answer, a
+    // change of the property, is heard at once on a connection of the game's own.
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(own.get()) != 0) {
+        return {};
+    }
+    const std::uint32_t changes = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(own.get(), id, XCB_CW_EVENT_MASK, &changes);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
     message.type = request;
-    xcb_send_event(connection, 0, screen->root,
+    xcb_send_event(own.get(), 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    // The manager answers by setting the property; it takes a round trip or two.
+    // It takes the manager a round trip or two; one that has not answered within a moment
+    // never will.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (std::chrono::steady_clock::now() < deadline) {
+    do {
         const std::vector<std::uint32_t> frame =
-            property(connection, id, extents, XCB_ATOM_CARDINAL);
+            property(own.get(), id, extents, XCB_ATOM_CARDINAL);
         if (frame.size() == 4) {
             // The manager counts screen pixels; the window is placed in Qt's own.
             const qreal ratio = window.devicePixelRatioF();
@@ -132,8 +162,7 @@ QMargins expectedFrame(QWidget& window)
             };
             return {scaled(frame[0]), scaled(frame[2]), scaled(frame[1]), scaled(frame[3])};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    } while (heard(own.get(), deadline));
 #else
     static_cast<void>(window);
 #endif

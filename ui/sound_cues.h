@@ -28,7 +28,6 @@ class SoundCues : public QObject {
     // Gets the three cues ready as they stand now, so that the first one starts at once.
     void prepare();
 
-    [[nodiscard]] static QString fileName(Cue cue);
     // Where the cue takes its sound from if it is played now: its file wherever there is one,
     // and which version of it.  Whether that holds a sound, only reading it shows.
     [[nodiscard]] CueSource source(Cue cue);

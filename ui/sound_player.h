@@ -1,34 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/descriptor.h"
 #include "game/host.h"
 
 #include <QByteArray>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <pulse/mainloop-api.h>
-#include <pulse/sample.h>
-
-struct pa_context;
-struct pa_threaded_mainloop;
+#include <sys/stat.h>
+#include <thread>
 
 namespace quintor {
 
-class SoundCues;
+[[nodiscard]] QString cueFileName(Cue cue);
 
-// What a cue plays: its source and which version of it, so that a file written anew
-// under the same name is read anew.
+// What a cue plays: its source and which version of it, so that a file written anew under the
+// same name is read anew.  A file is read from what was opened when it was looked at, so it is
+// the very file that was seen to be regular that is read, whatever has taken its name since.
 struct CueSource {
     QUrl url;
     int version = 0;
+    std::shared_ptr<const Descriptor> file; // none for a built-in copy
     friend bool operator==(const CueSource&, const CueSource&) = default;
 };
 
-// A whole sound, read into memory, in a form the audio server takes as it is.
+// Opens a regular file for reading, never a link, a FIFO or a device, and never waits: none
+// where no regular file stands at `path`.
+[[nodiscard]] std::optional<std::pair<Descriptor, struct stat>> openRegular(const QString& path);
+
+// A whole sound, read into memory, in a form the audio server takes as it is: little-endian
+// samples of the kind given.
+enum class SampleKind { U8, S16, S24, S32, Float32 };
+struct SampleFormat {
+    SampleKind kind = SampleKind::U8;
+    std::uint32_t rate = 0;
+    std::uint8_t channels = 0;
+};
 struct Clip {
-    pa_sample_spec format{};
+    SampleFormat format;
     QByteArray samples;
 };
 
@@ -50,17 +65,21 @@ struct CueSound {
     QUrl source;
     std::optional<Clip> clip;
 };
-[[nodiscard]] CueSound cueSound(Cue cue, const QUrl& source);
+[[nodiscard]] CueSound cueSound(Cue cue, const CueSource& source);
 [[nodiscard]] QUrl builtInSource(Cue cue);
 
-// Plays the cues on the audio library's thread, through the server the library finds wherever
-// its client configuration says.  A connection that failed or was lost is made anew at the
-// next cue, so a server that starts or restarts later is heard from then on; a cue played
-// without one, or one the server is too slow to start, is dropped without a word.
+// Plays the cues on a thread of its own, through the server the audio library finds wherever
+// its client configuration says.  The library is loaded there when the first cue is asked for,
+// so the game's start never waits for it; without it the game is silent.  A connection that
+// failed or was lost is made anew at the next cue, so a server that starts or restarts later is
+// heard from then on; a cue played without one, or one the server is too slow to start, is
+// dropped without a word.
 class SoundPlayer {
   public:
-    // Tells `cues` from the library's thread once a cue's whole sound is with the server.
-    explicit SoundPlayer(SoundCues& cues);
+    // Told from the sound thread once a cue's whole sound, read from the source given, is with
+    // the server.
+    using Started = std::function<void(Cue, const QUrl&)>;
+    explicit SoundPlayer(Started started);
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -75,31 +94,15 @@ class SoundPlayer {
         bool heard = false;
         CueClock::time_point asked;
     };
-    struct Pending {
-        Cue cue;
-        CueClock::time_point asked;
-    };
-    struct Loaded {
-        int version = -1; // none read yet
-        CueSound sound;
-    };
+    friend class SoundThread;
 
-    static void serve(pa_mainloop_api* api, pa_io_event* event, int wake, pa_io_event_flags_t flags,
-                      void* player);
-    [[nodiscard]] bool connected();
-    void start(const Pending& pending);
-    static void contextChanged(pa_context* context, void* player);
-
-    SoundCues& cues_;
+    Started started_;
     QByteArray name_; // the game's, as the server shows it
     std::mutex requestsLock_;
     PerCue<std::optional<Request>> requests_; // the latest of each cue not yet served
-    int wake_ = -1;                           // tells the library's thread of them
-    // The library's thread; what follows is only touched there.
-    pa_threaded_mainloop* loop_ = nullptr;
-    PerCue<Loaded> loaded_;
-    pa_context* context_ = nullptr;
-    std::optional<Pending> pending_; // played once the connection is made, if still in time
+    const Descriptor wake_;                   // tells the sound thread of them, or to end
+    std::atomic<bool> ending_ = false;
+    std::thread thread_; // started by the first cue
 };
 
 } // namespace quintor
