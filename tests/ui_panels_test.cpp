@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/option_button.h"
+#include "ui_keyboard.h"
 #include "ui_window.h"
 
 #include <QLineEdit>
@@ -29,6 +30,54 @@ TEST_F(PanelTest, playOptionsOkayUncoversTheBoardAndKeepsTheNameAsTyped)
     EXPECT_FALSE(control(QStringLiteral("Playoptions"))->isVisible());
     EXPECT_FALSE(control(QStringLiteral("blocker"))->isVisible());
     EXPECT_EQ(state().playerName, std::optional<std::string>("Ann, the 2nd"));
+}
+
+// However the panel gives the name box the focus, a name typed replaces the one it holds.
+struct NameBoxFocusCase {
+    const char* name;
+    const char* keys; // before the name is typed, "" for none
+    bool givenAgain;  // the focus taken away and given back to the box by the panel
+};
+
+class NameBoxFocusTest : public KeyboardTest,
+                         public ::testing::WithParamInterface<NameBoxFocusCase> {};
+
+TEST_P(NameBoxFocusTest, aNameTypedReplacesTheOneInTheBox)
+{
+    const NameBoxFocusCase& c = GetParam();
+    auto* box = control<QLineEdit>(QStringLiteral("Text1"));
+    ASSERT_EQ(focused(), QStringLiteral("Text1"));
+    if (*c.keys != '\0') {
+        press(c.keys);
+    }
+    if (c.givenAgain) {
+        box->setCursorPosition(3);
+        control(QStringLiteral("Command3D1"))->setFocus(Qt::OtherFocusReason);
+        box->setFocus(Qt::OtherFocusReason);
+    }
+    ASSERT_EQ(focused(), QStringLiteral("Text1"));
+    press("R, I, T, A, Enter"); // typed as the letters alone give them
+    EXPECT_EQ(state().playerName, std::optional<std::string>("rita"));
+}
+
+const NameBoxFocusCase nameBoxFocusCases[] = {
+    {"AtTheStart", "", false},
+    {"BackByShiftTab", "Tab, Shift+Tab", false},
+    {"GivenAgainByThePanel", "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Focus, NameBoxFocusTest, ::testing::ValuesIn(nameBoxFocusCases),
+                         [](const ::testing::TestParamInfo<NameBoxFocusCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PanelTest, aClickInTheNameBoxPlacesTheCaretAndSelectsNothing)
+{
+    auto* box = control<QLineEdit>(QStringLiteral("Text1"));
+    control(QStringLiteral("op1"))->setFocus(Qt::TabFocusReason);
+    click(box);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_FALSE(box->hasSelectedText());
 }
 
 TEST_F(PanelTest, anEmptiedNameBoxGivesTheEmptyName)
@@ -187,6 +236,8 @@ TEST_F(PanelTest, aClosingPanelHandsItsFocusToNoButtonOnAnotherPanel)
 
 TEST_F(PanelTest, theNameBoxTextStandsOnTheLineOfItsCaption)
 {
+    // The letters alone, without the selection's highlight behind them.
+    control<QLineEdit>(QStringLiteral("Text1"))->deselect();
     const QImage shot = window->grab().toImage();
     const auto inWindow = [this](const QWidget* widget, int inset) {
         return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size())

@@ -5,6 +5,7 @@
 #include "ui/bevel.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -37,6 +38,7 @@ TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent)
     }
     setFrame(false);
     setTextMargins(3, 2, 3, 2);
+    selectAll(); // as the panel first shows it, before it has the focus
 }
 
 void TextBox::setBaseline(int baseline)
@@ -46,6 +48,18 @@ void TextBox::setBaseline(int baseline)
     const int top = std::max(0, baseline - QFontMetrics(font()).ascent() - ownMargin);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextMargins(textMargins().left(), top, textMargins().right(), 0);
+}
+
+void TextBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // A click places the caret where it is made; a window or a menu that gives the focus back
+    // leaves the text as the player left it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
+        selectAll();
+    }
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
