@@ -71,6 +71,9 @@ void TextBox::paintEvent(QPaintEvent* event)
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     drawBevel(painter, rect(), Relief::Sunken);
+    if (showsFocus(*this)) {
+        drawFocusOutline(painter, insideBevel(rect()));
+    }
 }
 
 } // namespace quintor
