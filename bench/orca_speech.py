@@ -1,0 +1,55 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# From each key to what the screen reader said first after it, read from the lines its debug
+# file logs as "SPEECH OUTPUT", with their times: written by bench/orca_speech.sh, from the keys
+# bench/speech_latency.py pressed.  A key whose first line is not its answer is named, with
+# what was said before the answer: a control's name read ahead of the message, or in its place.
+#   bench/orca_speech.py KEYS ORCA_DEBUG_FILE
+import json
+import re
+import statistics
+import sys
+
+
+def seconds(clock):
+    hours, minutes, rest = clock.split(":")
+    return int(hours) * 3600 + int(minutes) * 60 + float(rest)
+
+
+keys = [json.loads(line) for line in open(sys.argv[1])]
+spoken = []  # (seconds of the day, text)
+for line in open(sys.argv[2], errors="replace"):
+    found = re.match(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)' *({.*)?$", line.rstrip())
+    # A key echoed is said with a blank after it; it is the screen reader's, not the game's.
+    if found and not found[2].endswith(" "):
+        spoken.append((seconds(found[1]), found[2]))
+
+times = {}  # kind: key to the first line said, ms
+early = []  # keys whose first line was not their answer
+for i, key in enumerate(keys):
+    start = seconds(key["at"])
+    end = seconds(keys[i + 1]["at"]) if i + 1 < len(keys) else float("inf")
+    said = [(at, text) for at, text in spoken if start <= at < end]
+    answer = re.compile(key["answer"])  # after a role word, or a message box's title
+    name = "key %d (%s)" % (i + 1, key["kind"])
+    if not said:
+        early.append(name + ": nothing said")
+        continue
+    times.setdefault(key["kind"], []).append((said[0][0] - start) * 1000)
+    first = next((n for n, (_, text) in enumerate(said) if answer.search(text)), None)
+    if first is None:
+        early.append("%s: never its answer, said %r" % (name, [text for _, text in said]))
+    elif first > 0:
+        early.append("%s: said %r before %r" % (name, [text for _, text in said[:first]],
+                                                said[first][1]))
+
+print("key to the screen reader's first line, ms (median, worst, count):")
+for kind in dict.fromkeys(key["kind"] for key in keys):
+    if kind in times:
+        values = times[kind]
+        print("  %-16s %6.1f %6.1f %3d" % (kind, statistics.median(values), max(values),
+                                             len(values)))
+print("keys whose answer was not the first thing said: %d" % len(early))
+for line in early:
+    print("  " + line)
+sys.exit(1 if early else 0)
