@@ -7,6 +7,9 @@
 #include "ui/board_widgets.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
+#include <QApplication>
+
 namespace quintor {
 
 namespace {
@@ -26,17 +29,56 @@ void show(QWidget& widget, bool visible)
     }
 }
 
+// A screen reader hears of a new name or description by the event Qt sends with the change, and
+// reads the focused control's out at once: ahead of the message of the action that made it, or
+// in its place.  So each is set silently, for whoever asks, and told by its event only where
+// it is not read out: a name once its control is seen without the focus, a description (read
+// with its control) as the control takes the focus.  Each action then tells only what it
+// changed on the board, and its message first.
+constexpr const char* toldName = "toldName";
+constexpr const char* toldDescription = "toldDescription";
+
+template <class Change> void silently(QWidget& widget, const char* told, const Change& change)
+{
+    if (!widget.property(told).isValid()) {
+        widget.setProperty(told, told == toldName ? widget.accessibleName()
+                                                  : widget.accessibleDescription());
+    }
+    const QAccessible::UpdateHandler handler =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* /*unheard*/) {});
+    change();
+    QAccessible::installUpdateHandler(handler);
+}
+
+void tell(QWidget& widget, const char* told, const QString& now, QAccessible::Event type)
+{
+    const QVariant before = widget.property(told);
+    if (before.isValid() && before.toString() != now) {
+        widget.setProperty(told, now);
+        QAccessibleEvent event(&widget, type);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void tellName(QWidget& widget)
+{
+    if (widget.isVisible() && !widget.hasFocus()) {
+        tell(widget, toldName, widget.accessibleName(), QAccessible::NameChanged);
+    }
+}
+
 void name(QWidget& widget, const QString& accessibleName)
 {
     if (widget.accessibleName() != accessibleName) {
-        widget.setAccessibleName(accessibleName);
+        silently(widget, toldName, [&] { widget.setAccessibleName(accessibleName); });
     }
+    tellName(widget);
 }
 
 void describe(QWidget& widget, const QString& description)
 {
     if (widget.accessibleDescription() != description) {
-        widget.setAccessibleDescription(description);
+        silently(widget, toldDescription, [&] { widget.setAccessibleDescription(description); });
     }
 }
 
@@ -93,6 +135,23 @@ void nameBoard(const Game& game, const BoardWidgets& widgets)
         name(*widgets.high[i], spoken::placeName(i, table.names[i], table.scores[i]));
         name(*widgets.scores[i], QString());
     }
+}
+
+void tellAsTheFocusMoves(QObject& context)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, &context, [](QWidget* left, QWidget* now) {
+        // Before Qt tells the focus move, so that the control is read as it now is.
+        if (now != nullptr) {
+            tell(*now, toldName, now->accessibleName(), QAccessible::NameChanged);
+            tell(*now, toldDescription, now->accessibleDescription(),
+                 QAccessible::DescriptionChanged);
+        }
+        // After it, once the screen reader reads another control.
+        if (left != nullptr) {
+            QMetaObject::invokeMethod(
+                left, [left] { tellName(*left); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 } // namespace quintor
