@@ -25,6 +25,7 @@ for line in open(sys.argv[2], errors="replace"):
         spoken.append((seconds(found[1]), found[2]))
 
 times = {}  # kind: key to the first line said, ms
+drawn = []  # a roll: its dice drawn to the first line said, ms
 early = []  # keys whose first line was not their answer
 for i, key in enumerate(keys):
     start = seconds(key["at"])
@@ -36,6 +37,8 @@ for i, key in enumerate(keys):
         early.append(name + ": nothing said")
         continue
     times.setdefault(key["kind"], []).append((said[0][0] - start) * 1000)
+    if "drawn" in key:
+        drawn.append((said[0][0] - start - key["drawn"]) * 1000)
     first = next((n for n, (_, text) in enumerate(said) if answer.search(text)), None)
     if first is None:
         early.append("%s: never its answer, said %r" % (name, [text for _, text in said]))
@@ -49,6 +52,9 @@ for kind in dict.fromkeys(key["kind"] for key in keys):
         values = times[kind]
         print("  %-16s %6.1f %6.1f %3d" % (kind, statistics.median(values), max(values),
                                              len(values)))
+if drawn:
+    print("roll, its dice drawn to the first line said, ms (median, worst, count):")
+    print("  %-16s %6.1f %6.1f %3d" % ("roll", statistics.median(drawn), max(drawn), len(drawn)))
 print("keys whose answer was not the first thing said: %d" % len(early))
 for line in early:
     print("  " + line)

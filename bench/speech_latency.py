@@ -236,9 +236,15 @@ def finish(key, said):
     changes.setdefault(key.kind, []).append(
         sum(1 for _, kind, _, _, source in events if kind.startswith("object:property-change:")
             and source.getRole() != pyatspi.ROLE_NOTIFICATION))
-    if keys_file is not None:
-        keys_file.write(json.dumps({"at": current["clock"], "kind": key.kind,
-                                    "answer": ANSWERS[key.kind]}) + "\n")
+    booked = {"at": current["clock"], "kind": key.kind, "answer": ANSWERS[key.kind]}
+    try:
+        book(key, said, booked)
+    finally:
+        if keys_file is not None:
+            keys_file.write(json.dumps(booked) + "\n")
+
+
+def book(key, said, booked):
     messages = [(at, text) for at, what, text in said if what == heard_as(key.kind)]
     name = "key %d %r (%s)" % (current["number"], key.key, key.kind)
     if not messages:
@@ -262,6 +268,7 @@ def finish(key, said):
                     if any(overlaps(area, die) for die in areas)]
         if repaints:
             drawn.append((at - repaints[-1]) * 1000)
+            booked["drawn"] = repaints[-1] - current["sent"]  # s after the key
             # Below zero when the message overtook the drawing: the board sends it while
             # the X server still has the last frame queued.
             log("dice drawn %.1f ms before the message" % drawn[-1])
