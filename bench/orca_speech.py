@@ -7,8 +7,9 @@
 #   bench/orca_speech.py KEYS ORCA_DEBUG_FILE
 import json
 import re
-import statistics
 import sys
+
+from medians import table
 
 
 def seconds(clock):
@@ -24,7 +25,7 @@ for line in open(sys.argv[2], errors="replace"):
     if found and not found[2].endswith(" "):
         spoken.append((seconds(found[1]), found[2]))
 
-times = {}  # kind: key to the first line said, ms
+times = {}  # kind: key to the first line said, ms, in the order first pressed
 drawn = []  # a roll: its dice drawn to the first line said, ms
 early = []  # keys whose first line was not their answer
 for i, key in enumerate(keys):
@@ -46,15 +47,9 @@ for i, key in enumerate(keys):
         early.append("%s: said %r before %r" % (name, [text for _, text in said[:first]],
                                                 said[first][1]))
 
-print("key to the screen reader's first line, ms (median, worst, count):")
-for kind in dict.fromkeys(key["kind"] for key in keys):
-    if kind in times:
-        values = times[kind]
-        print("  %-16s %6.1f %6.1f %3d" % (kind, statistics.median(values), max(values),
-                                             len(values)))
+table("key to the screen reader's first line", times)
 if drawn:
-    print("roll, its dice drawn to the first line said, ms (median, worst, count):")
-    print("  %-16s %6.1f %6.1f %3d" % ("roll", statistics.median(drawn), max(drawn), len(drawn)))
+    table("roll, its dice drawn to the first line said", {"roll": drawn})
 print("keys whose answer was not the first thing said: %d" % len(early))
 for line in early:
     print("  " + line)

@@ -29,7 +29,7 @@ home=$work/home
 mkdir -p "$home/game" "$home/run" "$home/speech-log"
 chmod 700 "$home/run"
 cp "$game" "$home/game/quintor"
-cp "$here/speech_latency.py" "$home/"
+cp "$here/speech_latency.py" "$here/medians.py" "$home/"
 cp -r /etc/speech-dispatcher "$home/speech"
 cat >>"$home/speech/speechd.conf" <<'CONF'
 AudioOutputMethod "alsa"

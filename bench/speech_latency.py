@@ -11,13 +11,13 @@
 import datetime
 import json
 import re
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 import pyatspi
+from medians import table
 from gi.repository import GLib
 from Xlib import X, XK
 from Xlib import display as xdisplay
@@ -348,22 +348,15 @@ process.terminate()
 process.wait(timeout=10)
 scratch.cleanup()
 
-print("key to message on the bus, ms (median, worst, count):")
-for kind in ANSWERS:
-    if kind in times:
-        values = times[kind]
-        print("  %-16s %6.1f %6.1f %3d" % (kind, statistics.median(values), max(values),
-                                             len(values)))
+
+def in_order(by_kind):
+    return {kind: by_kind[kind] for kind in ANSWERS if kind in by_kind}
+
+
+table("key to message on the bus", in_order(times))
 if drawn:
-    print("roll, its dice drawn to message on the bus, ms (median, worst, least, count):")
-    print("  %-16s %6.1f %6.1f %6.1f %3d" % ("roll", statistics.median(drawn), max(drawn),
-                                              min(drawn), len(drawn)))
-print("names and descriptions changed per key (median, most, count):")
-for kind in ANSWERS:
-    if kind in changes:
-        values = changes[kind]
-        print("  %-16s %6.1f %6d %3d" % (kind, statistics.median(values), max(values),
-                                         len(values)))
+    table("roll, its dice drawn to message on the bus", {"roll": drawn}, least=True)
+table("names and descriptions changed per key", in_order(changes), unit="")
 print("keys without their message: %d" % len(misses))
 for miss in misses:
     print("  " + miss)
