@@ -38,12 +38,16 @@ void show(QWidget& widget, bool visible)
 constexpr const char* toldName = "toldName";
 constexpr const char* toldDescription = "toldDescription";
 
-template <class Change> void silently(QWidget& widget, const char* told, const Change& change)
+// What a screen reader was told of the control so far, kept from its first silent change on.
+void keepTold(QWidget& widget, const char* told, const QString& toldSoFar)
 {
     if (!widget.property(told).isValid()) {
-        widget.setProperty(told, told == toldName ? widget.accessibleName()
-                                                  : widget.accessibleDescription());
+        widget.setProperty(told, toldSoFar);
     }
+}
+
+template <class Change> void silently(const Change& change)
+{
     const QAccessible::UpdateHandler handler =
         QAccessible::installUpdateHandler([](QAccessibleEvent* /*unheard*/) {});
     change();
@@ -70,7 +74,8 @@ void tellName(QWidget& widget)
 void name(QWidget& widget, const QString& accessibleName)
 {
     if (widget.accessibleName() != accessibleName) {
-        silently(widget, toldName, [&] { widget.setAccessibleName(accessibleName); });
+        keepTold(widget, toldName, widget.accessibleName());
+        silently([&] { widget.setAccessibleName(accessibleName); });
     }
     tellName(widget);
 }
@@ -78,7 +83,8 @@ void name(QWidget& widget, const QString& accessibleName)
 void describe(QWidget& widget, const QString& description)
 {
     if (widget.accessibleDescription() != description) {
-        silently(widget, toldDescription, [&] { widget.setAccessibleDescription(description); });
+        keepTold(widget, toldDescription, widget.accessibleDescription());
+        silently([&] { widget.setAccessibleDescription(description); });
     }
 }
 
