@@ -200,14 +200,15 @@ namespace {
 // Keys pressed on the board once Play Options is confirmed, first unheard (`before`), then
 // heard (`keys`): all a screen reader is told of names, descriptions and the focus meanwhile
 // must be `told`, in order, and the last key's message `said`.  Only what the action changed is
-// told, and nothing of the focused control, whose new name would be read before the message
-// or in its place: the focused control is read as it now is when the focus comes to it again.
+// told, after the message, and nothing of the focused control, whose new name would be read
+// before the message or in its place: the focused control is read as it now is when the focus
+// comes to it again.
 struct ChangesCase {
     const char* name;
     std::vector<std::vector<int>> throws;
     const char* before;
     const char* keys;
-    std::vector<const char*> told; // "named die1", "described fours", "focus fours"
+    std::vector<const char*> told; // "said", "named die1", "described fours", "focus fours"
     const char* said;              // "" for no message
 };
 
@@ -232,6 +233,9 @@ class ChangesHeardTest : public KeyboardTest, public ::testing::WithParamInterfa
         // Before Qt 6.8 the message is the name of a notification of its own.
         if (kind != kinds.end() && event.object != QStringLiteral("notification")) {
             told.push_back(kind->second + event.object.toStdString());
+        }
+        if (!event.text.isNull()) {
+            told.emplace_back("said");
         }
     }
     return told;
@@ -262,29 +266,34 @@ const ChangesCase changesCases[] = {
      {{3, 5, 5, 6, 1}},
      "",
      "R",
-     {"named die1", "named die2", "named die3", "named die4", "named die5"},
+     {"said", "named die1", "named die2", "named die3", "named die4", "named die5"},
      "Roll 1 of 3: 3, 5, 5, 6, 1."},
     // Die 2 comes back with the face it had: a screen reader never heard it was in the cup.
     {"RollAgain",
      {{3, 5, 5, 6, 1}, {5, 2}},
      "R, 2, 4",
      "R",
-     {"named die4"},
+     {"said", "named die4"},
      "Roll 2 of 3: 3, 5, 5, 2, 1."},
-    {"DieToTheCup", {{3, 5, 5, 6, 1}}, "R", "3", {}, "Die 3 in the cup. On the board: 3, 5, 6, 1."},
+    {"DieToTheCup",
+     {{3, 5, 5, 6, 1}},
+     "R",
+     "3",
+     {"said"},
+     "Die 3 in the cup. On the board: 3, 5, 6, 1."},
     {"Score",
      {{4, 4, 4, 2, 1}},
      "R, Tab, Tab, Down, Down, Down, Down, Down, Down, Down",
      "Space",
-     {"named Scorelabel"},
+     {"said", "named Scorelabel"},
      "Fours: 12. Total 12. 11 rows open."},
     {"UndoScore",
      {{4, 4, 4, 2, 1}},
      "R, Tab, Tab, End, Space",
      "Ctrl+Z",
-     {"named Scorelabel"},
+     {"said", "named Scorelabel"},
      "Choice taken back. Total 0."},
-    {"Total", {{3, 5, 5, 6, 1}}, "R", "T", {}, "Total 0. 2 rolls left."},
+    {"Total", {{3, 5, 5, 6, 1}}, "R", "T", {"said"}, "Total 0. 2 rolls left."},
     // A box is read with what it would score as the focus comes to it.
     {"FocusOntoTheScorecard",
      {{4, 4, 4, 2, 1}},
@@ -320,6 +329,15 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
         1000));
     EXPECT_EQ(heard.notifications().back().toStdString(),
               std::string("Game over. Final score 210, place 1."));
+    // The table is read with the panel as its Okay takes the focus: as it now stands.
+    const auto first = [&heard](QAccessible::Event type, const char* object) {
+        return std::ranges::find_if(heard.events, [&](const Heard::Event& event) {
+            return event.type == type && event.object == QString::fromLatin1(object);
+        });
+    };
+    const auto placeNamed = first(QAccessible::NameChanged, "high(0)");
+    ASSERT_NE(placeNamed, heard.events.end());
+    EXPECT_LT(placeNamed, first(QAccessible::Focus, "Command1"));
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

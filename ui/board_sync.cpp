@@ -9,6 +9,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
+#include <utility>
+#include <vector>
 
 namespace quintor {
 
@@ -34,7 +37,8 @@ void show(QWidget& widget, bool visible)
 // in its place.  So each is set silently, for whoever asks, and told by its event only where
 // it is not read out: a name once its control is seen without the focus, a description (read
 // with its control) as the control takes the focus.  Each action then tells only what it
-// changed on the board, and its message first.
+// changed on the board, and its message first: the names after it, as the screen reader
+// works through every event in turn, or before the focus moves, should it move first.
 constexpr const char* toldName = "toldName";
 constexpr const char* toldDescription = "toldDescription";
 
@@ -71,13 +75,30 @@ void tellName(QWidget& widget)
     }
 }
 
+[[nodiscard]] std::vector<QPointer<QWidget>>& untold()
+{
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+void tellUntold()
+{
+    for (const QPointer<QWidget>& widget : std::exchange(untold(), {})) {
+        if (widget != nullptr) {
+            tellName(*widget);
+        }
+    }
+}
+
 void name(QWidget& widget, const QString& accessibleName)
 {
     if (widget.accessibleName() != accessibleName) {
         keepTold(widget, toldName, widget.accessibleName());
         silently([&] { widget.setAccessibleName(accessibleName); });
     }
-    tellName(widget);
+    if (widget.property(toldName).isValid()) {
+        untold().emplace_back(&widget);
+    }
 }
 
 void describe(QWidget& widget, const QString& description)
@@ -141,12 +162,15 @@ void nameBoard(const Game& game, const BoardWidgets& widgets)
         name(*widgets.high[i], spoken::placeName(i, table.names[i], table.scores[i]));
         name(*widgets.scores[i], QString());
     }
+    // Once the action's message is out.
+    QMetaObject::invokeMethod(qApp, &tellUntold, Qt::QueuedConnection);
 }
 
 void tellAsTheFocusMoves(QObject& context)
 {
     QObject::connect(qApp, &QApplication::focusChanged, &context, [](QWidget* left, QWidget* now) {
-        // Before Qt tells the focus move, so that the control is read as it now is.
+        // Before Qt tells the focus move, so that the controls are read as they now are.
+        tellUntold();
         if (now != nullptr) {
             tell(*now, toldName, now->accessibleName(), QAccessible::NameChanged);
             tell(*now, toldDescription, now->accessibleDescription(),
