@@ -17,12 +17,18 @@ def seconds(clock):
     return int(hours) * 3600 + int(minutes) * 60 + float(rest)
 
 
+def echoed(text):
+    return len(text) == 1 or text in ("space", "tab", "return", "down", "home", "left control",
+                                      "left shift", "shift")
+
+
 keys = [json.loads(line) for line in open(sys.argv[1])]
 spoken = []  # (seconds of the day, text)
 for line in open(sys.argv[2], errors="replace"):
     found = re.match(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)' *({.*)?$", line.rstrip())
-    # A key echoed is said with a blank after it; it is the screen reader's, not the game's.
-    if found and not found[2].endswith(" "):
+    # A key echoed is the screen reader's, not the game's: Orca 43 says it with a blank after it,
+    # Orca 48 as the key's bare name.
+    if found and not found[2].endswith(" ") and not echoed(found[2]):
         spoken.append((seconds(found[1]), found[2]))
 
 times = {}  # kind: key to the first line said, ms, in the order first pressed

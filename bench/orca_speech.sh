@@ -53,7 +53,8 @@ for _ in $(seq 100); do
         grep -q "boolean true" && break
     sleep 0.1
 done
-sleep 3
+# Time for the screen reader to find the game and read its window.
+sleep 5
 python3 speech_latency.py "$HOME/game/quintor" "$TURNS" --keys "$HOME/keys.json" \
     >"$HOME/bus.out" 2>&1
 # The screen reader runs its signal handler only once an event wakes it: a lone Shift is one.
