@@ -18,8 +18,9 @@ def seconds(clock):
 
 
 def echoed(text):
+    # Orca 48 also names the editing command of Ctrl+Z as it is pressed.
     return len(text) == 1 or text in ("space", "tab", "return", "down", "home", "left control",
-                                      "left shift", "shift")
+                                      "left shift", "shift", "undo")
 
 
 keys = [json.loads(line) for line in open(sys.argv[1])]
@@ -32,6 +33,7 @@ for line in open(sys.argv[2], errors="replace"):
         spoken.append((seconds(found[1]), found[2]))
 
 times = {}  # kind: key to the first line said, ms, in the order first pressed
+answered = {}  # kind: key to the line that answers it, ms
 drawn = []  # a roll: its dice drawn to the first line said, ms
 early = []  # keys whose first line was not their answer
 for i, key in enumerate(keys):
@@ -49,11 +51,14 @@ for i, key in enumerate(keys):
     first = next((n for n, (_, text) in enumerate(said) if answer.search(text)), None)
     if first is None:
         early.append("%s: never its answer, said %r" % (name, [text for _, text in said]))
-    elif first > 0:
+        continue
+    answered.setdefault(key["kind"], []).append((said[first][0] - start) * 1000)
+    if first > 0:
         early.append("%s: said %r before %r" % (name, [text for _, text in said[:first]],
                                                 said[first][1]))
 
 table("key to the screen reader's first line", times)
+table("key to the line that answers it", answered)
 if drawn:
     table("roll, its dice drawn to the first line said", {"roll": drawn})
 print("keys whose answer was not the first thing said: %d" % len(early))
