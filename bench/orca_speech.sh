@@ -44,6 +44,8 @@ speech-dispatcher --run-single --timeout 0 --log-level 2 --config-dir "$HOME/spe
     --log-dir "$HOME/speech-log" --communication-method unix_socket \
     --socket-path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" >"$HOME/speech.out" 2>&1 &
 speech=$!
+# Told where the server is, the screen reader starts no second one that would outlive the run.
+export SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock
 orca -u "$HOME/orca" --debug-file "$HOME/orca.log" -d braille -d main-window \
     -d splash-window >"$HOME/orca.out" 2>&1 &
 orca=$!
