@@ -44,8 +44,9 @@ define ensure
 	fi
 endef
 
-.PHONY: all setup configure build run test bench bench-startup bench-speech check-sound \
-        check-desktop check-orca fuzz check-sanitize check-locales install package check-install \
+.PHONY: all setup configure build run test bench bench-startup bench-speech bench-speech-orca \
+        check-sound check-desktop check-orca fuzz check-sanitize check-locales install package \
+        check-install \
         check-clean-build check-debian13 clean
 
 all: build
@@ -93,6 +94,11 @@ bench-startup: setup
 bench-speech: build
 	$(call ensure,$(SPEECH_BENCH_PACKAGES))
 	tests/ui_a11y.sh /usr/bin/python3 bench/speech_latency.py $(abspath $(BUILD))/ui/quintor
+
+# The same keys heard through the Orca screen reader: from each key to the first line it says.
+bench-speech-orca: build
+	$(call ensure,$(SPEECH_BENCH_PACKAGES) $(ORCA_PACKAGES))
+	bench/orca_speech.sh $(BUILD)/ui/quintor
 
 # The cues heard through a private audio server, and how soon they start.
 check-sound: build

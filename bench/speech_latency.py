@@ -3,17 +3,21 @@
 # From a key pressed on the X server to the game's message arriving on the accessibility bus
 # (an announcement, or a notification shown), for each kind of action, as a screen reader gets
 # it; for a roll also from the last repaint of its dice on the X server (the Damage extension)
-# to the message.  Every measured key is counted: one that brings no message, or the wrong
-# one, is named.  Run by tests/ui_a11y.sh:
-#   tests/ui_a11y.sh bench/speech_latency.py GAME [TURNS] [-v]
+# to the message; and the names and descriptions the game changes for each.  Every measured key
+# is counted: one that brings no message, or the wrong one, is named.  With --keys FILE, each
+# measured key is written to FILE (its time of day, kind and answer), for bench/orca_speech.py
+# to find what a screen reader said after it.  Run by tests/ui_a11y.sh:
+#   tests/ui_a11y.sh bench/speech_latency.py GAME [TURNS] [-v] [--keys FILE]
+import datetime
+import json
 import re
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 import pyatspi
+from medians import table
 from gi.repository import GLib
 from Xlib import X, XK
 from Xlib import display as xdisplay
@@ -32,6 +36,7 @@ ANSWERS = {
     "D": r"On the board: ",
     "S": r"Open: ",
     "T": r"Total \d+\. ",
+    "focus move": ROW + r": ",
     "score": ROW + r": \d+\. Total \d+\. \d+ rows? open\.",
     "last score": r"Game over\. Final score \d+, ",
     "undo": ROW + r" taken back\. Total \d+\.",
@@ -43,6 +48,7 @@ ANSWERS = {
 game = sys.argv[1]
 turns = int(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2].isdigit() else len(ROWS)
 verbose = "-v" in sys.argv
+keys_file = open(sys.argv[sys.argv.index("--keys") + 1], "w", buffering=1) if "--keys" in sys.argv else None
 start = time.monotonic()
 
 
@@ -181,7 +187,7 @@ def plan():
         yield from focus_on(ROW + ": ")
         yield Key("Home")
         for _ in range(turn):
-            yield Key("Down")
+            yield Key("Down", "focus move")
         if turn < len(ROWS) - 1:
             yield Key("space", "score")
             yield Key("ctrl+z", "undo")
@@ -192,6 +198,7 @@ def plan():
 
 
 times = {}  # kind: key to message, ms
+changes = {}  # kind: names and descriptions changed, per key
 drawn = []  # roll: last repaint of its dice to the message, ms
 misses = []  # what went wrong, by name
 steps = plan()
@@ -216,11 +223,29 @@ def overlaps(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
+def heard_as(kind):
+    """A move of the focus is heard as the control it lands on, every other key as a message."""
+    return "focus" if kind == "focus move" else "message"
+
+
 def finish(key, said):
     """Books what the key brought once the game has gone quiet after it."""
     if key.kind is None:
         return
-    messages = [(at, text) for at, what, text in said if what == "message"]
+    # The notification renamed with each message before Qt 6.8 is the message, not a change.
+    changes.setdefault(key.kind, []).append(
+        sum(1 for _, kind, _, _, source in events if kind.startswith("object:property-change:")
+            and source.getRole() != pyatspi.ROLE_NOTIFICATION))
+    booked = {"at": current["clock"], "kind": key.kind, "answer": ANSWERS[key.kind]}
+    try:
+        book(key, said, booked)
+    finally:
+        if keys_file is not None:
+            keys_file.write(json.dumps(booked) + "\n")
+
+
+def book(key, said, booked):
+    messages = [(at, text) for at, what, text in said if what == heard_as(key.kind)]
     name = "key %d %r (%s)" % (current["number"], key.key, key.kind)
     if not messages:
         misses.append(name + ": nothing heard")
@@ -243,6 +268,7 @@ def finish(key, said):
                     if any(overlaps(area, die) for die in areas)]
         if repaints:
             drawn.append((at - repaints[-1]) * 1000)
+            booked["drawn"] = repaints[-1] - current["sent"]  # s after the key
             # Below zero when the message overtook the drawing: the board sends it while
             # the X server still has the last frame queued.
             log("dice drawn %.1f ms before the message" % drawn[-1])
@@ -266,7 +292,7 @@ def step():
         if now - last < QUIET:
             return True
         said = heard()
-        if (key.kind is not None and not any(what == "message" for _, what, _ in said) and
+        if (key.kind is not None and not any(what == heard_as(key.kind) for _, what, _ in said) and
                 now - current["sent"] < ANSWER_WAIT):
             return True
         finish(key, said)
@@ -286,6 +312,7 @@ def step():
         keyboard.sync()
     else:
         current["sent"] = press(key.key)
+    current["clock"] = datetime.datetime.now().strftime("%H:%M:%S.%f")
     return True
 
 
@@ -312,7 +339,8 @@ else:
     board, dice = find_board()
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
                                        "object:state-changed:focused", "object:announcement",
-                                       "object:property-change:accessible-name")
+                                       "object:property-change:accessible-name",
+                                       "object:property-change:accessible-description")
 GLib.timeout_add(5, tick)
 # Without pyatspi's idle sleep of 10 ms, which would hold every event back by up to that.
 pyatspi.Registry.start(gil=False)
@@ -320,16 +348,15 @@ process.terminate()
 process.wait(timeout=10)
 scratch.cleanup()
 
-print("key to message on the bus, ms (median, worst, count):")
-for kind in ANSWERS:
-    if kind in times:
-        values = times[kind]
-        print("  %-16s %6.1f %6.1f %3d" % (kind, statistics.median(values), max(values),
-                                             len(values)))
+
+def in_order(by_kind):
+    return {kind: by_kind[kind] for kind in ANSWERS if kind in by_kind}
+
+
+table("key to message on the bus", in_order(times))
 if drawn:
-    print("roll, its dice drawn to message on the bus, ms (median, worst, least, count):")
-    print("  %-16s %6.1f %6.1f %6.1f %3d" % ("roll", statistics.median(drawn), max(drawn),
-                                              min(drawn), len(drawn)))
+    table("roll, its dice drawn to message on the bus", {"roll": drawn}, least=True)
+table("names and descriptions changed per key", in_order(changes), unit="")
 print("keys without their message: %d" % len(misses))
 for miss in misses:
     print("  " + miss)

@@ -71,6 +71,19 @@ set_tests_properties(ScaledWaylandOutputTest PROPERTIES
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0"
     TIMEOUT 120)
 
+# And on an X server whose screen Qt scales, where Qt's bridge tells every control in Qt's own
+# pixels.
+foreach(scale 1.5 2)
+    add_test(NAME ScaledXScreenTest.at${scale}x
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_a11y.sh $<TARGET_FILE:ui_tests>
+            --gtest_filter=ScaledXScreenTest.*)
+    set_tests_properties(ScaledXScreenTest.at${scale}x PROPERTIES
+        ENVIRONMENT "QT_SCALE_FACTOR=${scale}"
+        SKIP_RETURN_CODE 77
+        FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+        TIMEOUT 120)
+endforeach()
+
 # A shell can outlive its working directory, and a game started from it must still open.
 ui_tests_run(startsInADeletedWorkingDirectory DeletedWorkingDirectory "")
 

@@ -96,6 +96,8 @@ try:
         check(child.parent == card, "%s belongs to the scorecard" % child.name)
 
     events = []
+    changes = []  # (step, what changed, the control) for each name or description changed
+    step = [0]
 
     def heard(event):
         source = event.source
@@ -103,6 +105,11 @@ try:
         # itself with the change, not its new name.  Read afresh, as a screen reader does
         # where the focus lands.
         source.clearCache()
+        if event.type.startswith("object:property-change:"):
+            # Before Qt 6.8 the message is the name of a notification of its own.
+            if role(source) != pyatspi.ROLE_NOTIFICATION:
+                changes.append((step[0], event.type.split("-")[-1], source.name))
+            return
         if event.type.startswith("object:state-changed:focused") and not event.detail1:
             return
         # Qt 6.8 and later announce the message instead of showing a notification.
@@ -116,7 +123,9 @@ try:
                        else event.type, source.name))
 
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused",
-                                           "object:state-changed:showing", "object:announcement")
+                                           "object:state-changed:showing", "object:announcement",
+                                           "object:property-change:accessible-name",
+                                           "object:property-change:accessible-description")
 
     # One turn by keys: past Play Options, roll, a die into the cup, a score.
     steps = ["Tab", "Tab", "space", "r", "Tab", "space", "Tab", "space"]
@@ -125,6 +134,7 @@ try:
         if not steps:
             pyatspi.Registry.stop()
             return False
+        step[0] += 1
         subprocess.run(["xdotool", "key", steps.pop(0)], check=True)
         return True
 
@@ -149,6 +159,18 @@ try:
     if said[1:2] and any(re.fullmatch(r"Die 2: [1-6]", n) for n in order):
         die2 = next(i for i, n in enumerate(order) if re.fullmatch(r"Die 2: [1-6]", n))
         check(die2 < order.index(said[1]), "the focus move comes before its message")
+    # Each action tells only what it changed, and nothing of the control with the focus, which
+    # a screen reader would read out before the message: the roll (step 4) the dice; the die to
+    # the cup (6) nothing, as it is hidden; Tab onto the scorecard (7) what the box would score,
+    # read with it; the score (8) the total if it changed, not the box with the focus.
+    print("changed:", *changes, sep="\n  ")
+    told = {n: [(what, name) for at, what, name in changes if at == n] for n in range(1, 9)}
+    check(len(told[4]) <= 5 and all(what == "name" and re.fullmatch(r"Die [1-5]: [1-6]", name)
+                                    for what, name in told[4]), "a roll tells its dice alone")
+    check(told[6] == [], "a die to the cup tells nothing")
+    check(told[7] == [("description", "Quintor: open")], "Tab tells the box's description")
+    check(told[8] in ([], [("name", "Total Score: 50")]),
+          "a score tells the total alone, if it changed")
     cup = by_name(app, "Cup")
     check(cup is not None and focusable(cup), "the cup takes the focus on the free board")
 finally:

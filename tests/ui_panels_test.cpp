@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/appearance.h"
+#include "ui/design.h"
 #include "ui/option_button.h"
+#include "ui_keyboard.h"
 #include "ui_window.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QStyleHints>
 #include <algorithm>
 #include <fstream>
 
@@ -30,6 +35,130 @@ TEST_F(PanelTest, playOptionsOkayUncoversTheBoardAndKeepsTheNameAsTyped)
     EXPECT_FALSE(control(QStringLiteral("blocker"))->isVisible());
     EXPECT_EQ(state().playerName, std::optional<std::string>("Ann, the 2nd"));
 }
+
+// However the panel gives the name box the focus, a name typed replaces the one it holds.
+struct NameBoxFocusCase {
+    const char* name;
+    const char* keys; // before the name is typed, "" for none
+    bool givenAgain;  // the focus taken away and given back to the box by the panel
+};
+
+class NameBoxFocusTest : public KeyboardTest,
+                         public ::testing::WithParamInterface<NameBoxFocusCase> {};
+
+TEST_P(NameBoxFocusTest, aNameTypedReplacesTheOneInTheBox)
+{
+    const NameBoxFocusCase& c = GetParam();
+    auto* box = control<QLineEdit>(QStringLiteral("Text1"));
+    ASSERT_EQ(focused(), QStringLiteral("Text1"));
+    if (*c.keys != '\0') {
+        press(c.keys);
+    }
+    if (c.givenAgain) {
+        box->setCursorPosition(3);
+        control(QStringLiteral("Command3D1"))->setFocus(Qt::OtherFocusReason);
+        box->setFocus(Qt::OtherFocusReason);
+    }
+    ASSERT_EQ(focused(), QStringLiteral("Text1"));
+    press("R, I, T, A, Enter"); // typed as the letters alone give them
+    EXPECT_EQ(state().playerName, std::optional<std::string>("rita"));
+}
+
+const NameBoxFocusCase nameBoxFocusCases[] = {
+    {"AtTheStart", "", false},
+    {"BackByShiftTab", "Tab, Shift+Tab", false},
+    {"GivenAgainByThePanel", "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Focus, NameBoxFocusTest, ::testing::ValuesIn(nameBoxFocusCases),
+                         [](const ::testing::TestParamInfo<NameBoxFocusCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PanelTest, aClickInTheNameBoxPlacesTheCaretAndSelectsNothing)
+{
+    auto* box = control<QLineEdit>(QStringLiteral("Text1"));
+    control(QStringLiteral("op1"))->setFocus(Qt::TabFocusReason);
+    click(box);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_FALSE(box->hasSelectedText());
+}
+
+// Each control of Play Options with the focus, drawn as the mouse leaves it and as the keys
+// do: the keys add the board's own focus mark, a closed line two pixels wide and nothing else,
+// and the mouse adds nothing (no dotted rectangle of Qt's).
+class FocusMarkTest : public KeyboardTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override
+    {
+        // The caret stays up rather than blinking between two pictures.
+        QApplication::styleHints()->setCursorFlashTime(0);
+        KeyboardTest::SetUp();
+    }
+    void TearDown() override
+    {
+        KeyboardTest::TearDown();
+        QApplication::styleHints()->setCursorFlashTime(1000);
+    }
+
+    [[nodiscard]] QImage drawn(QWidget* widget, bool keysUsed) const
+    {
+        window->setAttribute(Qt::WA_KeyboardFocusChange, keysUsed);
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_P(FocusMarkTest, theKeysFocusShowsTheBoardsMarkAndNothingElse)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    QWidget* widget = control(name);
+    const QImage unfocused = drawn(widget, true);
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(widget->hasFocus());
+    const QImage byMouse = drawn(widget, false);
+    const QImage byKeys = drawn(widget, true);
+    if (name != QStringLiteral("Text1")) { // whose caret shows with the focus
+        EXPECT_EQ(byMouse, unfocused) << "a focus mark without the keys";
+    }
+    ASSERT_EQ(byKeys.size(), byMouse.size());
+    QRect marked;
+    int changed = 0;
+    int offMark = 0;
+    for (int y = 0; y < byKeys.height(); ++y) {
+        for (int x = 0; x < byKeys.width(); ++x) {
+            if (byKeys.pixel(x, y) != byMouse.pixel(x, y)) {
+                ++changed;
+                marked |= QRect(x, y, 1, 1);
+                offMark += byKeys.pixel(x, y) != colour(layout::focusMark).rgb();
+            }
+        }
+    }
+    ASSERT_FALSE(marked.isEmpty()) << "no focus mark";
+    EXPECT_EQ(offMark, 0);
+    // A closed ring two pixels wide: every pixel of it is the mark's, none inside it.
+    constexpr int width = 2;
+    int ring = 0;
+    int wrong = 0;
+    for (int y = marked.top(); y <= marked.bottom(); ++y) {
+        for (int x = marked.left(); x <= marked.right(); ++x) {
+            const bool onRing = x < marked.left() + width || x > marked.right() - width ||
+                                y < marked.top() + width || y > marked.bottom() - width;
+            ring += onRing ? 1 : 0;
+            wrong += (byKeys.pixel(x, y) == colour(layout::focusMark).rgb()) != onRing ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "not a closed ring " << width << " pixels wide";
+    EXPECT_EQ(changed, ring);
+    if (auto* option = qobject_cast<OptionButton*>(widget)) {
+        EXPECT_FALSE(marked.intersects(option->indicatorRect())) << "over the option's ring";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayOptions, FocusMarkTest,
+                         ::testing::Values("Text1", "op1", "Command3D1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(PanelTest, anEmptiedNameBoxGivesTheEmptyName)
 {
@@ -187,6 +316,8 @@ TEST_F(PanelTest, aClosingPanelHandsItsFocusToNoButtonOnAnotherPanel)
 
 TEST_F(PanelTest, theNameBoxTextStandsOnTheLineOfItsCaption)
 {
+    // The letters alone, without the selection's highlight behind them.
+    control<QLineEdit>(QStringLiteral("Text1"))->deselect();
     const QImage shot = window->grab().toImage();
     const auto inWindow = [this](const QWidget* widget, int inset) {
         return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size())

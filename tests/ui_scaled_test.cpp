@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -35,7 +34,7 @@ class ScaledBoardTest : public WindowTest {
 
     [[nodiscard]] qreal ratio() const { return window->devicePixelRatioF(); }
 
-    void expectBoardPartsTold(const std::function<QRectF(const QWidget*)>& expected);
+    void expectBoardPartsToldAsQtsOwn();
 
     // Device pixels in the thinnest line at this scale.
     [[nodiscard]] int lineWeight() const
@@ -227,37 +226,38 @@ namespace quintor::testing {
 
 namespace {
 
-// Where `area` of `widget` is drawn, in the screen's own pixels.
-[[nodiscard]] QRectF drawnAt(const QWidget* widget, const QRect& area)
-{
-    const qreal scale = widget->devicePixelRatioF();
-    const QPoint origin = widget->screen()->geometry().topLeft();
-    const QPointF at =
-        QPointF(origin) + QPointF(widget->mapToGlobal(area.topLeft()) - origin) * scale;
-    return {at, QSizeF(area.size()) * scale};
-}
-
-void expectTold(const QAccessibleInterface* told, const QRectF& drawn)
+void expectTold(const QAccessibleInterface* told, const QRectF& expected)
 {
     ASSERT_NE(told, nullptr);
     const QRect rect = told->rect();
-    EXPECT_NEAR(rect.left(), drawn.x(), 1.0);
-    EXPECT_NEAR(rect.top(), drawn.y(), 1.0);
-    EXPECT_NEAR(rect.width(), drawn.width(), 1.0);
-    EXPECT_NEAR(rect.height(), drawn.height(), 1.0);
+    EXPECT_NEAR(rect.left(), expected.x(), 1.0);
+    EXPECT_NEAR(rect.top(), expected.y(), 1.0);
+    EXPECT_NEAR(rect.width(), expected.width(), 1.0);
+    EXPECT_NEAR(rect.height(), expected.height(), 1.0);
 }
 
-// The board's own pictures and texts, each with the interface a screen reader gets for it and
-// where `expected` says a tool on this screen must be told it is.
-void ScaledBoardTest::expectBoardPartsTold(const std::function<QRectF(const QWidget*)>& expected)
+// Where the widget stands in Qt's own pixels, in which Qt's bridge tells its own controls.
+[[nodiscard]] QRectF inQtsPixels(const QWidget* widget)
 {
-    const auto told = [&](QWidget* widget) {
+    return {QPointF(widget->mapToGlobal(QPoint(0, 0))), QSizeF(widget->size())};
+}
+
+// A magnifier or a point-to-read tool asks where a control is.  The buttons, the name box, the
+// menus and the message boxes are Qt's and tell it in Qt's own pixels, as every Qt and GTK
+// program does on a scaled X screen, and as a Wayland compositor, which scales the window
+// itself, counts: the board's own pictures and texts are told in that same space, so that one
+// window never speaks in two.
+void ScaledBoardTest::expectBoardPartsToldAsQtsOwn()
+{
+    const auto told = [](QWidget* widget) {
         SCOPED_TRACE(widget->objectName().toStdString());
         ASSERT_TRUE(widget->isVisible());
-        expectTold(QAccessible::queryAccessibleInterface(widget), expected(widget));
+        expectTold(QAccessible::queryAccessibleInterface(widget), inQtsPixels(widget));
     };
+    told(control(QStringLiteral("Command3D1"))); // Qt's own, for the space it tells in
+    told(control(QStringLiteral("Text1")));
     confirmPlayOptions();
-    for (const char* name : {"Scorelabel", "Scorecard", "Label9", "Label1"}) {
+    for (const char* name : {"cup", "Scorelabel", "Scorecard", "Label9", "Label1"}) {
         told(control(QString::fromLatin1(name)));
     }
     told(window->board());
@@ -266,29 +266,29 @@ void ScaledBoardTest::expectBoardPartsTold(const std::function<QRectF(const QWid
     told(control(QStringLiteral("Image1")));
 }
 
-// A magnifier or a point-to-read tool asks where a control is in the screen's own pixels.  The
-// board's own pictures and texts tell it; the buttons, the name box, the menus and the message
-// boxes are Qt's, and tell what Qt's bridge tells.
-TEST_F(ScaledBoardTest, accessiblePositionsAreWhereTheBoardsPicturesAndTextsAreDrawn)
+// Offscreen at every scale, and on a scaled X screen (ScaledXScreenTest).
+TEST_F(ScaledBoardTest, accessiblePositionsAreInQtsOwnPixels)
 {
-    expectBoardPartsTold([](const QWidget* widget) { return drawnAt(widget, widget->rect()); });
+    expectBoardPartsToldAsQtsOwn();
 }
 
-// Run on a Wayland output scaled by two.  The compositor scales the window itself and counts in
-// Qt's own pixels, in which Qt's buttons tell where they are: the board's pictures and texts are
-// told there too, not scaled a second time.
+class ScaledXScreenTest : public ScaledBoardTest {};
+
+TEST_F(ScaledXScreenTest, accessiblePositionsAreInQtsOwnPixels)
+{
+    ASSERT_TRUE(QGuiApplication::platformName() == u"xcb" && ratio() > 1.0)
+        << "run on a scaled X screen";
+    expectBoardPartsToldAsQtsOwn();
+}
+
+// Run on a Wayland output scaled by two.
 class ScaledWaylandOutputTest : public ScaledBoardTest {};
 
 TEST_F(ScaledWaylandOutputTest, accessiblePositionsAreInTheCompositorsPixels)
 {
     ASSERT_TRUE(QGuiApplication::platformName().startsWith(u"wayland") && ratio() == 2.0)
         << "run on a Wayland output scaled by two";
-    const auto inQtsPixels = [](const QWidget* widget) {
-        return QRectF(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    };
-    QWidget* button = control(QStringLiteral("Command3D1"));
-    expectTold(QAccessible::queryAccessibleInterface(button), inQtsPixels(button));
-    expectBoardPartsTold(inQtsPixels);
+    expectBoardPartsToldAsQtsOwn();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui_keyboard.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace quintor::testing {
@@ -188,28 +189,131 @@ TEST_F(HeardTest, aMessageWaitsForTheFocusMoveItFollows)
     EXPECT_LT(focus, shown);
 }
 
-TEST_F(HeardTest, aRollRenamesEachDieOnceAndOnlyTheDiceThatChanged)
-{
-    confirmByKeys();
-    random->throwFaces({3, 5, 5, 6, 1});
-    press("R, 2, 4");
-    random->throwFaces({5, 2});
-    Heard heard;
-    press("R");
-    struct Case {
-        const char* control;
-        int renames;
-    };
-    for (const Case& c : {Case{"die1", 0}, Case{"die2", 1}, Case{"die3", 0}, Case{"die4", 1},
-                          Case{"die5", 0}, Case{"cup", 0}, Case{"fours", 0}}) {
-        SCOPED_TRACE(c.control);
-        EXPECT_EQ(heard.count(QAccessible::NameChanged, QString::fromLatin1(c.control)), c.renames);
+} // namespace
+
+} // namespace quintor::testing
+
+namespace quintor::testing {
+
+namespace {
+
+// Keys pressed on the board once Play Options is confirmed, first unheard (`before`), then
+// heard (`keys`): all a screen reader is told of names, descriptions and the focus meanwhile
+// must be `told`, in order, and the last key's message `said`.  Only what the action changed is
+// told, after the message, and nothing of the focused control, whose new name would be read
+// before the message or in its place: the focused control is read as it now is when the focus
+// comes to it again.
+struct ChangesCase {
+    const char* name;
+    std::vector<std::vector<int>> throws;
+    const char* before;
+    const char* keys;
+    std::vector<const char*> told; // "said", "named die1", "described fours", "focus fours"
+    const char* said;              // "" for no message
+};
+
+class ChangesHeardTest : public KeyboardTest, public ::testing::WithParamInterface<ChangesCase> {
+  protected:
+    void SetUp() override
+    {
+        KeyboardTest::SetUp();
+        window->hooks().afterFocusMove = std::chrono::milliseconds(0);
     }
-    // The cup now gives the third roll.
-    EXPECT_EQ(heard.count(QAccessible::DescriptionChanged, QStringLiteral("cup")), 1);
-    EXPECT_EQ(heard.notifications(),
-              std::vector<QString>{QStringLiteral("Roll 2 of 3: 3, 5, 5, 2, 1.")});
+};
+
+[[nodiscard]] std::vector<std::string> toldOf(const Heard& heard)
+{
+    const std::map<QAccessible::Event, std::string> kinds{
+        {QAccessible::NameChanged, "named "},
+        {QAccessible::DescriptionChanged, "described "},
+        {QAccessible::Focus, "focus "}};
+    std::vector<std::string> told;
+    for (const Heard::Event& event : heard.events) {
+        const auto kind = kinds.find(event.type);
+        // Before Qt 6.8 the message is the name of a notification of its own.
+        if (kind != kinds.end() && event.object != QStringLiteral("notification")) {
+            told.push_back(kind->second + event.object.toStdString());
+        }
+        if (!event.text.isNull()) {
+            told.emplace_back("said");
+        }
+    }
+    return told;
 }
+
+TEST_P(ChangesHeardTest, anActionTellsOnlyWhatItChangedAndNothingOfTheFocusedControl)
+{
+    const ChangesCase& c = GetParam();
+    confirmByKeys();
+    for (const std::vector<int>& faces : c.throws) {
+        random->throwFaces(faces);
+    }
+    if (*c.before != '\0') {
+        press(c.before);
+    }
+    Heard heard;
+    press(c.keys);
+    QTest::qWait(50); // what is told once the focus has moved on is told by now
+    EXPECT_EQ(toldOf(heard), std::vector<std::string>(c.told.begin(), c.told.end()));
+    const std::vector<QString> said = *c.said == '\0'
+                                          ? std::vector<QString>{}
+                                          : std::vector<QString>{QString::fromLatin1(c.said)};
+    EXPECT_EQ(heard.notifications(), said);
+}
+
+const ChangesCase changesCases[] = {
+    {"FirstRoll",
+     {{3, 5, 5, 6, 1}},
+     "",
+     "R",
+     {"said", "named die1", "named die2", "named die3", "named die4", "named die5"},
+     "Roll 1 of 3: 3, 5, 5, 6, 1."},
+    // Die 2 comes back with the face it had: a screen reader never heard it was in the cup.
+    {"RollAgain",
+     {{3, 5, 5, 6, 1}, {5, 2}},
+     "R, 2, 4",
+     "R",
+     {"said", "named die4"},
+     "Roll 2 of 3: 3, 5, 5, 2, 1."},
+    {"DieToTheCup",
+     {{3, 5, 5, 6, 1}},
+     "R",
+     "3",
+     {"said"},
+     "Die 3 in the cup. On the board: 3, 5, 6, 1."},
+    {"Score",
+     {{4, 4, 4, 2, 1}},
+     "R, Tab, Tab, Down, Down, Down, Down, Down, Down, Down",
+     "Space",
+     {"said", "named Scorelabel"},
+     "Fours: 12. Total 12. 11 rows open."},
+    {"UndoScore",
+     {{4, 4, 4, 2, 1}},
+     "R, Tab, Tab, End, Space",
+     "Ctrl+Z",
+     {"said", "named Scorelabel"},
+     "Choice taken back. Total 0."},
+    {"Total", {{3, 5, 5, 6, 1}}, "R", "T", {"said"}, "Total 0. 2 rolls left."},
+    // A box is read with what it would score as the focus comes to it.
+    {"FocusOntoTheScorecard",
+     {{4, 4, 4, 2, 1}},
+     "R, Tab",
+     "Tab",
+     {"described quintor", "focus quintor"},
+     ""},
+    // And a box renamed while it had the focus is told once the focus has left it.
+    {"FocusOffABoxJustScored",
+     {{4, 4, 4, 2, 1}},
+     "R, Tab, Tab, Down, Down, Down, Down, Down, Down, Down, Space",
+     "Down",
+     {"focus threes", "named fours"},
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChangesHeardTest, ::testing::ValuesIn(changesCases),
+                         [](const ::testing::TestParamInfo<ChangesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
 {
@@ -225,6 +329,15 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
         1000));
     EXPECT_EQ(heard.notifications().back().toStdString(),
               std::string("Game over. Final score 210, place 1."));
+    // The table is read with the panel as its Okay takes the focus: as it now stands.
+    const auto first = [&heard](QAccessible::Event type, const char* object) {
+        return std::ranges::find_if(heard.events, [&](const Heard::Event& event) {
+            return event.type == type && event.object == QString::fromLatin1(object);
+        });
+    };
+    const auto placeNamed = first(QAccessible::NameChanged, "high(0)");
+    ASSERT_NE(placeNamed, heard.events.end());
+    EXPECT_LT(placeNamed, first(QAccessible::Focus, "Command1"));
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

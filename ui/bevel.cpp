@@ -5,6 +5,7 @@
 #include "ui/pixel_grid.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace quintor {
 
@@ -40,23 +41,6 @@ void drawOutline(QPainter& painter, const QRect& rect)
     grid.outline(grid.snapped(rect), colour(layout::ink));
 }
 
-void drawFocusRect(QPainter& painter, const QRect& rect)
-{
-    PixelGrid grid(painter);
-    const QRect r = grid.snapped(rect);
-    const int w = grid.weight();
-    const QColor ink = colour(layout::ink);
-    // Dots as wide as the line, one dot's width apart, all the way round.
-    for (int x = r.left(); x <= r.right(); x += 2 * w) {
-        grid.fill({x, r.top(), w, w}, ink);
-        grid.fill({x, r.bottom() - w + 1, w, w}, ink);
-    }
-    for (int y = r.top(); y <= r.bottom(); y += 2 * w) {
-        grid.fill({r.left(), y, w, w}, ink);
-        grid.fill({r.right() - w + 1, y, w, w}, ink);
-    }
-}
-
 void drawFocusOutline(QPainter& painter, const QRect& rect)
 {
     constexpr int width = 2;
@@ -65,6 +49,11 @@ void drawFocusOutline(QPainter& painter, const QRect& rect)
     painter.fillRect(rect.left(), rect.bottom() - width + 1, rect.width(), width, mark);
     painter.fillRect(rect.left(), rect.top(), width, rect.height(), mark);
     painter.fillRect(rect.right() - width + 1, rect.top(), width, rect.height(), mark);
+}
+
+bool showsFocus(const QWidget& widget)
+{
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace quintor

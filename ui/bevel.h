@@ -4,6 +4,7 @@
 #include <QRect>
 
 class QPainter;
+class QWidget;
 
 namespace quintor {
 
@@ -18,11 +19,12 @@ void drawBevel(QPainter& painter, const QRect& rect, Relief relief);
 // A closed one-line outline just inside `rect`.
 void drawOutline(QPainter& painter, const QRect& rect);
 
-// A dotted rectangle round whatever has the keyboard focus.
-void drawFocusRect(QPainter& painter, const QRect& rect);
-
 // The board's own focus mark: a solid line two pixels wide just inside `rect`, in a colour
 // that stands out from the board, the scorecard and the cup alike.
 void drawFocusOutline(QPainter& painter, const QRect& rect);
+
+// Whether `widget` shows that it has the focus: only once the keyboard has been used in its
+// window, so that a board played by the mouse alone stays as drawn.
+[[nodiscard]] bool showsFocus(const QWidget& widget);
 
 } // namespace quintor

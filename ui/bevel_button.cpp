@@ -34,12 +34,8 @@ void BevelButton::paintEvent(QPaintEvent* /*event*/)
     painter.setFont(font());
     painter.setPen(colour(isEnabled() ? layout::ink : layout::shade));
     painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, text());
-    if (hasFocus()) {
-        drawFocusRect(painter, caption.adjusted(-3, -1, 3, 1) & insideBevel(rect()));
-        // Once the keyboard is used, the mark of the board's own controls, as plain as theirs.
-        if (window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            drawFocusOutline(painter, insideBevel(rect()));
-        }
+    if (showsFocus(*this)) {
+        drawFocusOutline(painter, insideBevel(rect()));
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace quintor {
 
-// A 3-D push button: raised, sunken while it is held down, a dotted rectangle round its
-// caption while it has the focus.
+// A 3-D push button: raised, sunken while it is held down, with the board's focus mark inside
+// its edge while the keys work it.
 class BevelButton : public QAbstractButton {
     Q_OBJECT
   public:

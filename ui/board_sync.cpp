@@ -7,6 +7,12 @@
 #include "ui/board_widgets.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <utility>
+#include <vector>
+
 namespace quintor {
 
 namespace {
@@ -26,17 +32,80 @@ void show(QWidget& widget, bool visible)
     }
 }
 
+// A screen reader hears of a new name or description by the event Qt sends with the change, and
+// reads the focused control's out at once: ahead of the message of the action that made it, or
+// in its place.  So each is set silently, for whoever asks, and told by its event only where
+// it is not read out: a name once its control is seen without the focus, a description (read
+// with its control) as the control takes the focus.  Each action then tells only what it
+// changed on the board, and its message first: the names after it, as the screen reader
+// works through every event in turn, or before the focus moves, should it move first.
+constexpr const char* toldName = "toldName";
+constexpr const char* toldDescription = "toldDescription";
+
+// What a screen reader was told of the control so far, kept from its first silent change on.
+void keepTold(QWidget& widget, const char* told, const QString& toldSoFar)
+{
+    if (!widget.property(told).isValid()) {
+        widget.setProperty(told, toldSoFar);
+    }
+}
+
+template <class Change> void silently(const Change& change)
+{
+    const QAccessible::UpdateHandler handler =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* /*unheard*/) {});
+    change();
+    QAccessible::installUpdateHandler(handler);
+}
+
+void tell(QWidget& widget, const char* told, const QString& now, QAccessible::Event type)
+{
+    const QVariant before = widget.property(told);
+    if (before.isValid() && before.toString() != now) {
+        widget.setProperty(told, now);
+        QAccessibleEvent event(&widget, type);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void tellName(QWidget& widget)
+{
+    if (widget.isVisible() && !widget.hasFocus()) {
+        tell(widget, toldName, widget.accessibleName(), QAccessible::NameChanged);
+    }
+}
+
+[[nodiscard]] std::vector<QPointer<QWidget>>& untold()
+{
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+void tellUntold()
+{
+    for (const QPointer<QWidget>& widget : std::exchange(untold(), {})) {
+        if (widget != nullptr) {
+            tellName(*widget);
+        }
+    }
+}
+
 void name(QWidget& widget, const QString& accessibleName)
 {
     if (widget.accessibleName() != accessibleName) {
-        widget.setAccessibleName(accessibleName);
+        keepTold(widget, toldName, widget.accessibleName());
+        silently([&] { widget.setAccessibleName(accessibleName); });
+    }
+    if (widget.property(toldName).isValid()) {
+        untold().emplace_back(&widget);
     }
 }
 
 void describe(QWidget& widget, const QString& description)
 {
     if (widget.accessibleDescription() != description) {
-        widget.setAccessibleDescription(description);
+        keepTold(widget, toldDescription, widget.accessibleDescription());
+        silently([&] { widget.setAccessibleDescription(description); });
     }
 }
 
@@ -93,6 +162,26 @@ void nameBoard(const Game& game, const BoardWidgets& widgets)
         name(*widgets.high[i], spoken::placeName(i, table.names[i], table.scores[i]));
         name(*widgets.scores[i], QString());
     }
+    // Once the action's message is out.
+    QMetaObject::invokeMethod(qApp, &tellUntold, Qt::QueuedConnection);
+}
+
+void tellAsTheFocusMoves(QObject& context)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, &context, [](QWidget* left, QWidget* now) {
+        // Before Qt tells the focus move, so that the controls are read as they now are.
+        tellUntold();
+        if (now != nullptr) {
+            tell(*now, toldName, now->accessibleName(), QAccessible::NameChanged);
+            tell(*now, toldDescription, now->accessibleDescription(),
+                 QAccessible::DescriptionChanged);
+        }
+        // After it, once the screen reader reads another control.
+        if (left != nullptr) {
+            QMetaObject::invokeMethod(
+                left, [left] { tellName(*left); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 } // namespace quintor

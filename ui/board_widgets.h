@@ -11,6 +11,7 @@
 
 #include <array>
 
+class QObject;
 class QWidget;
 
 namespace quintor {
@@ -67,5 +68,9 @@ void showBoard(const Board& board, const BoardWidgets& widgets);
 // Brings the names and descriptions that screen readers read in line with the game: once an
 // action is over, not at every step of a roll, so that each real change is told once.
 void nameBoard(const Game& game, const BoardWidgets& widgets);
+
+// Tells a screen reader, as the focus moves, the names and descriptions that nameBoard left
+// untold, for as long as `context` lives.
+void tellAsTheFocusMoves(QObject& context);
 
 } // namespace quintor

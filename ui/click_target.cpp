@@ -17,7 +17,7 @@ ClickTarget::ClickTarget(bool clickable, QWidget* parent)
 
 bool ClickTarget::showsFocus() const
 {
-    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    return quintor::showsFocus(*this);
 }
 
 // A control that answers no click lets it through to what lies below, as a drawing would.

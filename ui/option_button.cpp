@@ -61,8 +61,9 @@ void OptionButton::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(colour(isEnabled() ? layout::ink : layout::shade));
     const QRect caption = captionRect();
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    if (hasFocus()) {
-        drawFocusRect(painter, caption.adjusted(-1, 0, 1, 0) & rect());
+    if (showsFocus(*this)) {
+        // Round the caption, clear of the ring beside it.
+        drawFocusOutline(painter, rect().adjusted(indicatorRect().right() + 1, 0, 0, 0));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/bevel.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -37,6 +38,7 @@ TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent)
     }
     setFrame(false);
     setTextMargins(3, 2, 3, 2);
+    selectAll(); // as the panel first shows it, before it has the focus
 }
 
 void TextBox::setBaseline(int baseline)
@@ -48,6 +50,18 @@ void TextBox::setBaseline(int baseline)
     setTextMargins(textMargins().left(), top, textMargins().right(), 0);
 }
 
+void TextBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // A click places the caret where it is made; a window or a menu that gives the focus back
+    // leaves the text as the player left it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
+        selectAll();
+    }
+}
+
 void TextBox::paintEvent(QPaintEvent* event)
 {
     {
@@ -57,6 +71,9 @@ void TextBox::paintEvent(QPaintEvent* event)
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     drawBevel(painter, rect(), Relief::Sunken);
+    if (showsFocus(*this)) {
+        drawFocusOutline(painter, insideBevel(rect()));
+    }
 }
 
 } // namespace quintor

@@ -16,6 +16,8 @@ class TextBox : public QLineEdit {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Given the focus by its panel, the box holds its text selected, so that typing replaces it.
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 } // namespace quintor

@@ -4,34 +4,12 @@
 #include "ui/click_target.h"
 
 #include <QAccessibleWidget>
-#include <QGuiApplication>
-#include <QScreen>
 #include <array>
 #include <utility>
 
 namespace quintor {
 
 namespace {
-
-class BoardAccessible : public QAccessibleWidget {
-  public:
-    using QAccessibleWidget::QAccessibleWidget;
-
-    // Qt's AT-SPI bridge (6.4, 6.8) gives these in Qt's pixels, which a Wayland compositor counts
-    // in too, but a scaled X screen does not.  A Qt that scales them will need a version guard.
-    [[nodiscard]] QRect rect() const override
-    {
-        const QRect rect = QAccessibleWidget::rect();
-        const QScreen* screen = widget()->screen();
-        const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-        if (ratio == 1.0 || rect.isNull() || qGuiApp->platformName().startsWith(u"wayland")) {
-            return rect;
-        }
-        const QPointF origin = screen->geometry().topLeft();
-        const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
-        return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
-    }
-};
 
 // The board's own classes, which Qt does not know, with the role of each.
 const std::array<std::pair<QLatin1String, QAccessible::Role>, 5> roles{{
@@ -51,7 +29,7 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
     }
     for (const auto& [name, role] : roles) {
         if (className == name) {
-            return new BoardAccessible(widget, role);
+            return new QAccessibleWidget(widget, role);
         }
     }
     return nullptr;
