@@ -11,12 +11,13 @@
 
 namespace {
 
-// Another program's words are read in the C locale.
+// Another program's words are read in the C locale, in the UTF-8 that Qt 6.8 asks for and
+// would otherwise warn of.
 QProcessEnvironment plainEnvironment()
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     return environment;
 }
 
@@ -338,6 +339,17 @@ INSTANTIATE_TEST_SUITE_P(
               .firstErr = "quintor: Could not find the Qt platform plugin \"bogus\" in \"\"",
               .usageOnErr = false,
               .environment = {"QT_QPA_PLATFORM=bogus"}},
+        // Where Qt gives up one platform and opens the board on the next, the start is no
+        // failure and nothing is said of it.
+        Asked{.name = "platformGivenUpForTheNext",
+              .arguments = {},
+              .display = Display::live,
+              .status = 0,
+              .firstOut = "",
+              .firstErr = "",
+              .usageOnErr = false,
+              .environment = {"QT_QPA_PLATFORM=bogus;xcb"},
+              .width = 486},
         // Qt tries Wayland first where one is named, then X, and says why each failed.
         Asked{.name = "waylandWithoutCompositor",
               .arguments = {},

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quintor {
 
@@ -164,34 +165,39 @@ namespace {
 
 // Where a platform could not reach its display, the display is named; Qt's words name the
 // platform's connection instead.
-void sayWhichDisplay(const char* variable, const char* kind)
+std::string displayNotOpened(const char* variable, const char* kind)
 {
     const char* display = std::getenv(variable);
     if (display != nullptr && *display != '\0') {
-        std::fprintf(stderr, "quintor: cannot open the %sdisplay %s\n", kind,
-                     printable(display, 40).c_str());
-    } else {
-        std::fprintf(stderr, "quintor: no %sdisplay to open the board on (%s is not set)\n", kind,
-                     variable);
+        return std::string("quintor: cannot open the ") + kind + "display " +
+               printable(display, 40) + "\n";
     }
+    return std::string("quintor: no ") + kind + "display to open the board on (" + variable +
+           " is not set)\n";
 }
 
-// Qt tries the platforms it may use one after the other and says, for each that fails, why;
-// those reasons are told as they come, as the game's own.  Qt's notes on its progress are left
-// out, and so is its closing summary, whose advice to reinstall is never the cure here.
+// Qt tries the platforms it may use one after the other and says, for each that fails, why.
+// Those reasons are held back, since a start that goes on with another platform, or with a
+// warning Qt copes with itself, is no news to the player; only a start that fails tells them,
+// as the game's own words.  Qt's closing summary is left out: its advice to reinstall is never
+// the cure here.  Qt's handler takes no context, so what is held back is the handler's own.
 void toldWhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    static std::vector<std::string> heldBack;
     const std::string_view category = context.category != nullptr ? context.category : "";
     if (category == "qt.qpa.xcb" && message.startsWith(QLatin1String("could not connect"))) {
-        sayWhichDisplay("DISPLAY", "");
+        heldBack.push_back(displayNotOpened("DISPLAY", ""));
     } else if (message.startsWith(QLatin1String("Failed to create wl_display"))) {
-        sayWhichDisplay("WAYLAND_DISPLAY", "Wayland ");
+        heldBack.push_back(displayNotOpened("WAYLAND_DISPLAY", "Wayland "));
     } else if (type == QtWarningMsg || type == QtCriticalMsg ||
                (type == QtFatalMsg &&
                 !message.contains(QLatin1String("no Qt platform plugin could be initialized")))) {
-        std::fprintf(stderr, "quintor: %s\n", printable(message.toStdString(), 200).c_str());
+        heldBack.push_back("quintor: " + printable(message.toStdString(), 200) + "\n");
     }
     if (type == QtFatalMsg) {
+        for (const std::string& line : heldBack) {
+            std::fputs(line.c_str(), stderr);
+        }
         // Qt aborts once the handler returns; the process ends here instead, as a clean failure.
         std::_Exit(EXIT_FAILURE);
     }
