@@ -3,7 +3,9 @@
 // cannot be used, a full disk for its answers, sometimes the wrong words or a scale no window
 // can have.  It must say what went wrong and end, never abort, never leave a file behind; and
 // where it can open, open at a scale it can draw.
+#include <QDir>
 #include <QDirIterator>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -110,6 +112,7 @@ struct Asked {
     QStringList environment = {}; // NAME=value to add, or NAME alone to take away
     Output output = Output::read;
     int width = 0; // of the board in pixels once it is up, ended then by SIGTERM; 0: never up
+    bool needsWayland = false; // Qt's Wayland platform, which qt6-wayland brings, must be there
 };
 
 void PrintTo(const Asked& asked, std::ostream* out)
@@ -200,6 +203,12 @@ class CommandLineTest : public ::testing::TestWithParam<Asked> {};
 TEST_P(CommandLineTest, answersOnTheRightStreamWithTheRightStatus)
 {
     const Asked& asked = GetParam();
+    // A package build has only what it needs to build, and no Wayland platform for Qt to try.
+    const QString platforms =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    if (asked.needsWayland && QDir(platforms).entryList({QStringLiteral("*wayland*")}).isEmpty()) {
+        GTEST_SKIP() << "no Wayland platform for Qt in " << platforms.toStdString();
+    }
     const Finished run = runGame(asked);
     EXPECT_EQ(run.status, asked.status) << run.err.toStdString();
     EXPECT_EQ(firstLine(run.out), asked.firstOut);
@@ -358,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
               .firstOut = "",
               .firstErr = "quintor: cannot open the Wayland display quintor-none",
               .usageOnErr = false,
-              .environment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY=quintor-none"}},
+              .environment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY=quintor-none"},
+              .needsWayland = true},
         // A scale the board cannot be drawn at is set aside, and the board opens at 1x.
         scaled("scaleZero", "0", notAScale), scaled("scaleNan", "nan", notAScale),
         scaled("scaleNegative", "-1", notAScale), scaled("scaleInfinite", "inf", notAScale),
