@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <array>
 #include <utility>
@@ -57,7 +59,45 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Qt's AT-SPI bridge asks the screen reader about a key from a filter on the application, which
+// a window shortcut never reaches: Qt tries the shortcuts first, on the key from the window
+// system.  While the bridge is on, that try is refused; Qt tries them again on the copy the
+// bridge passes on, as on any key the program sends itself.
+class KeysFirst : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!event->spontaneous() || !watched->isWindowType() || !QAccessible::isActive()) {
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) { // that the bridge let by: passed on all the same
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            QCoreApplication::postEvent(
+                watched, new QKeyEvent(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                       key.isAutoRepeat()));
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
 } // namespace
+
+void keysToTheScreenReaderFirst()
+{
+    static QPointer<QObject> keys;
+    if (keys.isNull()) {
+        keys = new KeysFirst(qApp);
+        qApp->installEventFilter(keys);
+    }
+}
 
 void installRoles()
 {
