@@ -87,6 +87,11 @@ add_test(NAME atspiTreeAndOneTurnByKeys
         ${CMAKE_CURRENT_SOURCE_DIR}/ui_atspi_check.py $<TARGET_FILE:quintor>)
 set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
+# On an X display with no session bus, the game ends leaving no process of its own behind.
+add_test(NAME leavesNoProcessBehind
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_no_process_left.sh $<TARGET_FILE:quintor>)
+set_tests_properties(leavesNoProcessBehind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
 # The game itself, ended by SIGTERM and by SIGHUP while its finished game waits for a lock that
 # another process holds: played by keys on an X server of its own, it must save and end well.
 foreach(signal TERM HUP)
