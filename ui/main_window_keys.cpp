@@ -22,7 +22,7 @@ namespace quintor {
 void MainWindow::setupKeyboard()
 {
     focus_ = new BoardFocus(widgets_, this);
-    keysToTheScreenReaderFirst();
+    keysToTheScreenReaderFirst(*this);
     voice_ = voice(*boardArea_);
     speech_.setSingleShot(true);
     connect(&speech_, &QTimer::timeout, this, [this] { announce(*voice_, waiting_); });

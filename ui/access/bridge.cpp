@@ -6,8 +6,8 @@
 #include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <array>
 #include <utility>
 
@@ -62,7 +62,9 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
 // Qt's AT-SPI bridge asks the screen reader about a key from a filter on the application, which
 // a window shortcut never reaches: Qt tries the shortcuts first, on the key from the window
 // system.  While the bridge is on, that try is refused; Qt tries them again on the copy the
-// bridge passes on, as on any key the program sends itself.
+// bridge passes on, as on any key the program sends itself, or on the copy sent here if the
+// bridge lets the key by unasked, as it does while no screen reader listens.  Installed before
+// the bridge's filter, so run after it.
 class KeysFirst : public QObject {
   public:
     using QObject::QObject;
@@ -73,30 +75,25 @@ class KeysFirst : public QObject {
         if (!event->spontaneous() || !watched->isWindowType() || !QAccessible::isActive()) {
             return false;
         }
-        if (event->type() == QEvent::KeyPress) { // that the bridge let by: passed on all the same
+        if (event->type() == QEvent::KeyPress) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
-            QCoreApplication::postEvent(
-                watched, new QKeyEvent(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                                       key.isAutoRepeat()));
-        } else if (event->type() == QEvent::ShortcutOverride) {
-            event->accept();
-        } else {
+            QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                           key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                           key.isAutoRepeat(), key.count());
+            QCoreApplication::sendEvent(watched, &copy);
+        } else if (event->type() != QEvent::ShortcutOverride) {
             return false;
         }
+        event->accept();
         return true;
     }
 };
 
 } // namespace
 
-void keysToTheScreenReaderFirst()
+void keysToTheScreenReaderFirst(QWidget& window)
 {
-    static QPointer<QObject> keys;
-    if (keys.isNull()) {
-        keys = new KeysFirst(qApp);
-        qApp->installEventFilter(keys);
-    }
+    qApp->installEventFilter(new KeysFirst(&window));
 }
 
 void installRoles()
@@ -109,7 +106,11 @@ QWidget* voice(QWidget& board)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     return &board;
 #else
-    auto* notification = new Notification(&board);
+    // Orca 43 reads a notification after its role's name, but one in a status bar as it stands.
+    auto* bar = new QStatusBar(&board);
+    bar->setSizeGripEnabled(false);
+    bar->setFixedSize(0, 0);
+    auto* notification = new Notification(bar);
     notification->setObjectName(QStringLiteral("notification"));
     notification->setAttribute(Qt::WA_TransparentForMouseEvents);
     notification->setFixedSize(0, 0); // and, as a plain widget, takes no focus

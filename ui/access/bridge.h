@@ -19,9 +19,8 @@ inline void keepAccessibilityOn()
 // the menus and the message boxes are Qt's own and get Qt's own interfaces.
 void installRoles();
 
-// Every key goes to the screen reader's key listeners before the game acts on it.  Installed
-// once, before Qt's bridge, whose filter then comes first.
-void keysToTheScreenReaderFirst();
+// Every key of the window's goes to the screen reader's key listeners before the game acts on it.
+void keysToTheScreenReaderFirst(QWidget& window);
 
 // The game's one voice for a screen reader, made once on the board: from Qt 6.8 on the board
 // itself, which sends announcements; before it a notification of no size that no mouse can
