@@ -96,9 +96,11 @@ press()
         sleep "${PAUSE:-1.2}"
     done
 }
-# Past Play Options; a roll; die 3 to the cup; down the scorecard from Quintor to Fours and
-# score it; take it back; score it again; and once more, which is refused.
-press Tab Tab space r 3 Tab Tab Down Down Down Down Down Down Down space ctrl+z space space
+# Past Play Options; the screen reader's own Insert+T, which the game leaves to it; a roll; die 3
+# to the cup; down the scorecard from Quintor to Fours and score it; take it back; score it
+# again; and once more, which is refused.
+press Tab Tab space Insert+t r 3 Tab Tab Down Down Down Down Down Down Down space ctrl+z space \
+    space
 # The other eleven rows, each after one roll, from the top of the scorecard down.
 for row in 0 1 2 3 4 5 6 8 9 10 11; do
     press r Home
@@ -219,6 +221,10 @@ heard "^About Orvel's Quintor panel\\.\$"
 heard "^About: Okay $button\\.\$"
 heard "^Choice: open $button\\.\$"
 heard "^High Scores: Okay, new game $button\\.\$"
+# The screen reader's key is its own: the game's T did nothing.
+for line in "${said[@]}"; do
+    [[ ! $line =~ ^Total\ 0\.\ 3\ rolls\ left ]] || { echo "FAILED: the game took Insert+T"; failed=1; }
+done
 # Nothing is said twice over.
 for ((i = 1; i < ${#said[@]}; i++)); do
     [ "${said[i]}" != "${said[i - 1]}" ] || { echo "FAILED: said twice: ${said[i]}"; failed=1; }

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -22,7 +23,6 @@ namespace quintor {
 void MainWindow::setupKeyboard()
 {
     focus_ = new BoardFocus(widgets_, this);
-    keysToTheScreenReaderFirst(*this);
     voice_ = voice(*boardArea_);
     speech_.setSingleShot(true);
     connect(&speech_, &QTimer::timeout, this, [this] { announce(*voice_, waiting_); });
@@ -122,21 +122,19 @@ void MainWindow::speak(const QString& text, bool focusMoved)
 void MainWindow::settleFocus(const QWidget* before)
 {
     QWidget* now = focusWidget();
+    const bool shown = now != nullptr && now->isVisible();
     const PerPanel<Panel>& panels = game_.board().panel;
     const auto up = std::ranges::find_if(allPanels, [&](PanelId id) { return panels[id].visible; });
-    if (up == allPanels.end()) {
-        if (now == nullptr || !now->isVisible() || !focus_->holds(now)) {
-            moveFocus(focus_->settled(before));
+    // While a panel is up, the keyboard player is always in the one drawn on top, even from the
+    // menus: taken to its button as it opens over another or the one over it closes.  A mouse
+    // player's buttons stay as they were.
+    if (up != allPanels.end()) {
+        if (testAttribute(Qt::WA_KeyboardFocusChange) &&
+            !(shown && now->parentWidget() == widgets_.panel[*up])) {
+            moveFocus(widgets_.button[*up]);
         }
-        return;
-    }
-    // The keyboard player is always in the panel drawn on top, even from the menus: taken to its
-    // button as it opens over another or the one over it closes.  A mouse player's buttons stay
-    // as they were.
-    const bool onTop =
-        now != nullptr && now->isVisible() && now->parentWidget() == widgets_.panel[*up];
-    if (testAttribute(Qt::WA_KeyboardFocusChange) && !onTop) {
-        moveFocus(widgets_.button[*up]);
+    } else if (!shown || !focus_->holds(now)) {
+        moveFocus(focus_->settled(before));
     }
 }
 
@@ -168,6 +166,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         setKeyboardUsed(false);
+    } else if (watched == windowHandle() && keyToTheScreenReaderFirst(*watched, *event)) {
+        return true;
     }
     // The last Escape out of the menus goes back to where F10 came from, the control the
     // board was left on, which a screen reader then reads; the bar itself has nothing to say.

@@ -59,41 +59,24 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
     return nullptr;
 }
 
-// Qt's AT-SPI bridge asks the screen reader about a key from a filter on the application, which
-// a window shortcut never reaches: Qt tries the shortcuts first, on the key from the window
-// system.  While the bridge is on, that try is refused; Qt tries them again on the copy the
-// bridge passes on, as on any key the program sends itself, or on the copy sent here if the
-// bridge lets the key by unasked, as it does while no screen reader listens.  Installed before
-// the bridge's filter, so run after it.
-class KeysFirst : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!event->spontaneous() || !watched->isWindowType() || !QAccessible::isActive()) {
-            return false;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const auto& key = static_cast<const QKeyEvent&>(*event);
-            QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                           key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                           key.isAutoRepeat(), key.count());
-            QCoreApplication::sendEvent(watched, &copy);
-        } else if (event->type() != QEvent::ShortcutOverride) {
-            return false;
-        }
-        event->accept();
-        return true;
-    }
-};
-
 } // namespace
 
-void keysToTheScreenReaderFirst(QWidget& window)
+bool keyToTheScreenReaderFirst(QObject& window, QEvent& event)
 {
-    qApp->installEventFilter(new KeysFirst(&window));
+    if (!event.spontaneous() || !QAccessible::isActive()) {
+        return false;
+    }
+    if (event.type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                       key.isAutoRepeat(), key.count());
+        QCoreApplication::sendEvent(&window, &copy);
+    } else if (event.type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    event.accept();
+    return true;
 }
 
 void installRoles()
