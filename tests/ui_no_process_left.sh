@@ -46,4 +46,26 @@ if [ "${#left[@]}" -gt 0 ]; then
     ps -o pid,args -p "$(IFS=,; echo "${left[*]}")" || true
     exit 1
 fi
+
+# A bus started for the display before the game, as by a screen reader started first, is found
+# and used all the same.
+eval "$(QUINTOR_STARTED_BY="$mark-bus" dbus-launch --autolaunch="$(cat /var/lib/dbus/machine-id \
+    2>/dev/null || cat /etc/machine-id)" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=/bus=/p')"
+"$game" >>"$work/game.log" 2>&1 &
+game_pid=$!
+ended_at_exit+=("$game_pid" $(grep -lx "QUINTOR_STARTED_BY=$mark-bus" /proc/[0-9]*/environ \
+    2>/dev/null | tr -dc '0-9\n' || true))
+timeout 20 xdotool search --sync --name "Orvel's Quintor" >/dev/null
+sleep 2
+on_bus=
+for name in $(dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.ListNames | grep -o '":[0-9.]*"' | tr -d '"'); do
+    dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+        grep -qw "uint32 $game_pid" && on_bus=yes
+done
+if [ -z "$on_bus" ]; then
+    echo "ui_no_process_left.sh: FAILED, the game is not on the bus started for the display"
+    exit 1
+fi
 echo "ui_no_process_left.sh: passed"
