@@ -58,6 +58,15 @@ namespace {
 
 } // namespace
 
+void startNoSessionBus()
+{
+    // Where there is none, Qt (its bridge, its desktop settings) gets an address of no
+    // transport, which libdbus refuses at once.
+    if (!sessionBusUp()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+}
+
 std::unique_ptr<MainWindow> launch(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quintor"));
@@ -66,11 +75,6 @@ std::unique_ptr<MainWindow> launch(QApplication& app)
     // by the class, which is the application name, through the entry's StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelgames.Quintor"));
     app.setWindowIcon(windowIcon());
-    // Qt's bridge asks for the session bus with the first accessible widget.  Where there is
-    // none, it is given an address of no transport, which libdbus refuses at once.
-    if (!sessionBusUp()) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
 
     // Opened once: the table stays in the directory the game was started in, even if that is
     // moved or deleted while the game runs.

@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
         quintor::enterDataDirectory();
     }
     quintor::keepAccessibilityOn();
+    quintor::startNoSessionBus();
     quintor::sayWhenNoDisplayOpens();
     QApplication app(argc, argv);
     quintor::stopSayingWhenNoDisplayOpens();
