@@ -208,7 +208,8 @@ heard "^Game on ! $button\\.\$"
 heard "^About: Okay $button\\.\$"
 heard "^Choice: open $button\\.\$"
 # About opened under How to Play leaves the focus on top; Escape then reads the panel beneath.
-heard "^How to play panel\\.\$"
+# Newer screen readers read a panel's text before its role and without a stop.
+heard "^How to play( panel\\.\$| )"
 heard "^Game on ! $button\\.\$"
 heard "^About\\.\$"
 from=$at
@@ -217,7 +218,7 @@ if heard "^escape"; then
         [[ ! $line =~ ^About: ]] || { echo "FAILED: read under How to Play: $line"; failed=1; }
     done
 fi
-heard "^About Orvel's Quintor panel\\.\$"
+heard "^About Orvel's Quintor panel\\.?\$"
 heard "^About: Okay $button\\.\$"
 heard "^Choice: open $button\\.\$"
 heard "^High Scores: Okay, new game $button\\.\$"
@@ -225,9 +226,11 @@ heard "^High Scores: Okay, new game $button\\.\$"
 for line in "${said[@]}"; do
     [[ ! $line =~ ^Total\ 0\.\ 3\ rolls\ left ]] || { echo "FAILED: the game took Insert+T"; failed=1; }
 done
-# Nothing is said twice over.
+# Nothing is said twice over, but for the screen reader's echo of a key pressed twice.
+echo_of_a_key='^(tab|space|return|escape|insert|home|down|F[0-9]+|left (control|shift)|[a-z0-9]) ?$'
 for ((i = 1; i < ${#said[@]}; i++)); do
-    [ "${said[i]}" != "${said[i - 1]}" ] || { echo "FAILED: said twice: ${said[i]}"; failed=1; }
+    [ "${said[i]}" != "${said[i - 1]}" ] || [[ ${said[i]} =~ $echo_of_a_key ]] ||
+        { echo "FAILED: said twice: ${said[i]}"; failed=1; }
 done
 if [ "$failed" = 0 ]; then
     echo "ui_orca_check.sh: passed"
