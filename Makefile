@@ -14,7 +14,7 @@ PACKAGES := build-essential debhelper cmake ninja-build pkgconf \
             fonts-liberation2 fonts-leckerli-one \
             pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber \
             desktop-file-utils appstream xvfb x11-utils man-db \
-            dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool weston qt6-wayland
+            dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-pyatspi xdotool weston qt6-wayland
 BENCH_PACKAGES := hyperfine xvfb xauth x11-utils time
 SPEECH_BENCH_PACKAGES := python3-xlib
 DESKTOP_PACKAGES := xvfb openbox fluxbox x11-utils xdotool imagemagick

@@ -104,6 +104,11 @@ add_test(NAME atspiTreeAndOneTurnByKeys
         ${CMAKE_CURRENT_SOURCE_DIR}/ui_atspi_check.py $<TARGET_FILE:quintor>)
 set_tests_properties(atspiTreeAndOneTurnByKeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
+# On an X display with no session bus, the game ends leaving no process of its own behind.
+add_test(NAME leavesNoProcessBehind
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_no_process_left.sh $<TARGET_FILE:quintor>)
+set_tests_properties(leavesNoProcessBehind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
 # The game itself, ended from outside while its finished game waits for a lock that another
 # process holds: played by keys on an X server of its own, it must save the entry when the lock
 # is let go in time, say on stderr that it could not when it is not, and end within 5 s.

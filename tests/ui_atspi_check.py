@@ -127,18 +127,41 @@ try:
                                            "object:property-change:accessible-name",
                                            "object:property-change:accessible-description")
 
-    # One turn by keys: past Play Options, roll, a die into the cup, a score.
-    steps = ["Tab", "Tab", "space", "r", "Tab", "space", "Tab", "space"]
+    # A screen reader's keys: one listener takes T for itself, as for a command of its own, and
+    # one only watches every key; each key press comes to them before the game.
+    presses = {"taken": [], "watched": []}
+
+    def taking(event):
+        if event.type != pyatspi.KEY_PRESSED_EVENT:
+            return False
+        presses["taken"].append(event.id)
+        return event.id == ord("t")
+
+    def watching(event):
+        if event.type == pyatspi.KEY_PRESSED_EVENT:
+            presses["watched"].append(event.id)
+        return False
+
+    pyatspi.Registry.registerKeystrokeListener(taking, mask=pyatspi.allModifiers(),
+                                               synchronous=True, preemptive=True)
+    pyatspi.Registry.registerKeystrokeListener(watching, mask=pyatspi.allModifiers(),
+                                               synchronous=False, preemptive=False)
+
+    # One turn by keys: past Play Options, roll, a die into the cup, a score; then T, taken
+    # by the listener, D, F1 and Escape.
+    steps = ["Tab", "Tab", "space", "r", "Tab", "space", "Tab", "space", "t", "d", "F1", "Escape"]
 
     def next_step():
         if not steps:
             pyatspi.Registry.stop()
             return False
         step[0] += 1
-        subprocess.run(["xdotool", "key", steps.pop(0)], check=True)
+        # Not waited for: the listeners above answer the key from this loop.
+        subprocess.Popen(["xdotool", "key", steps.pop(0)])
         return True
 
-    GLib.timeout_add(800, next_step)
+    # The key listeners must answer within Qt's tenth of a second, after each action's events.
+    GLib.timeout_add(1200, next_step)
     pyatspi.Registry.start()
 
     print("heard:", *events, sep="\n  ")
@@ -150,7 +173,7 @@ try:
     check("Quintor: open" in focused, "Tab takes the focus on to the scorecard")
     patterns = [r"Roll 1 of 3: [1-6](, [1-6]){4}\.",
                 r"Die 1 in the cup\. On the board: [1-6](, [1-6]){3}\.",
-                r"Quintor: (0|50)\. Total (0|50)\. 11 rows open\."]
+                r"Quintor: (0|50)\. Total (0|50)\. 11 rows open\.", r"All dice in the cup\."]
     check(len(said) == len(patterns), "one notification per action: %s" % said)
     for pattern, text in zip(patterns, said):
         check(re.fullmatch(pattern, text) is not None, "%r says %r" % (text, pattern))
@@ -171,6 +194,12 @@ try:
     check(told[7] == [("description", "Quintor: open")], "Tab tells the box's description")
     check(told[8] in ([], [("name", "Total Score: 50")]),
           "a score tells the total alone, if it changed")
+    keysyms = {"r": ord("r"), "t": ord("t"), "d": ord("d"), "F1": 0xFFBE, "Escape": 0xFF1B}
+    print("key presses taken:", presses["taken"], "watched:", presses["watched"])
+    for name, keysym in keysyms.items():
+        check(keysym in presses["taken"], "the screen reader gets the press of %s" % name)
+        check((keysym in presses["watched"]) == (name != "t"),
+              "a press of %s goes on to the next listener unless taken" % name)
     cup = by_name(app, "Cup")
     check(cup is not None and focusable(cup), "the cup takes the focus on the free board")
 finally:

@@ -11,6 +11,22 @@
 
 namespace quintor::testing {
 
+// While a screen reader listens for keys, Qt's bridge holds each key until it has answered, and
+// then passes it on, the release after the press: the key is through once its release has come
+// to a control.
+class KeyThrough : public QObject {
+  public:
+    KeyThrough() { qApp->installEventFilter(this); }
+    bool through = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        through = through || (event->type() == QEvent::KeyRelease && watched->isWidgetType());
+        return false;
+    }
+};
+
 // The board as WindowTest opens it, in the active window, so that keys reach it as they do
 // from a keyboard: through the window, to the control with the focus or to the window's keys.
 class KeyboardTest : public WindowTest {
@@ -25,7 +41,9 @@ class KeyboardTest : public WindowTest {
     void press(const QKeySequence& keys)
     {
         for (int i = 0; i < keys.count(); ++i) {
+            const KeyThrough key;
             QTest::keyClick(window->windowHandle(), keys[i].key(), keys[i].keyboardModifiers());
+            (void)QTest::qWaitFor([&key] { return key.through; }, 1000);
         }
     }
     // Keys one after another, as QKeySequence writes them: "Tab, Shift+Tab, Space".

@@ -96,9 +96,11 @@ press()
         sleep "${PAUSE:-1.2}"
     done
 }
-# Past Play Options; a roll; die 3 to the cup; down the scorecard from Quintor to Fours and
-# score it; take it back; score it again; and once more, which is refused.
-press Tab Tab space r 3 Tab Tab Down Down Down Down Down Down Down space ctrl+z space space
+# Past Play Options; the screen reader's own Insert+T, which the game leaves to it; a roll; die 3
+# to the cup; down the scorecard from Quintor to Fours and score it; take it back; score it
+# again; and once more, which is refused.
+press Tab Tab space Insert+t r 3 Tab Tab Down Down Down Down Down Down Down space ctrl+z space \
+    space
 # The other eleven rows, each after one roll, from the top of the scorecard down.
 for row in 0 1 2 3 4 5 6 8 9 10 11; do
     press r Home
@@ -107,8 +109,10 @@ for row in 0 1 2 3 4 5 6 8 9 10 11; do
 done
 sleep 2
 # The table's Okay starts a new game.  About from the menus, How to Play over it by its key,
-# and each closed by Escape in turn; then the table from the menus.
-press space F10 Right Right Right Return F1 Escape Escape F10 Down Down Down Return space
+# and each closed by Escape in turn; How to Play, About from the menus under it, and each
+# closed by Escape; then the table from the menus.
+press space F10 Right Right Right Return F1 Escape Escape F1 F10 Right Right Right Return \
+    Escape Escape F10 Down Down Down Return space
 stop "$orca" nudge "the screen reader"
 stop "$game" "" "the game"
 stop "$speech" "" "the speech server"
@@ -156,18 +160,19 @@ check()
     [ "$1" = "$2" ] || { echo "FAILED: $3: $1, not $2"; failed=1; }
 }
 face='([1-6])'
-# The hidden notification of Qt before 6.8 is read with its role; an announcement of 6.8 and
-# later is read as it stands.  Newer screen readers call a push button a button.
-told='^(notification )?'
+# A message is read as it stands, with no role's name before it: the hidden notification of Qt
+# before 6.8 as an announcement of 6.8 and later.  Newer screen readers call a push button a
+# button.
+told='^'
 button='(push )?button'
 heard "^Cup $button\\.\$"
 if heard "${told}Roll 1 of 3: $face, $face, $face, $face, $face\\.\$"; then
-    faces=("${BASH_REMATCH[@]:2}")
+    faces=("${BASH_REMATCH[@]:1}")
     fours=0
     for f in "${faces[@]}"; do [ "$f" != 4 ] || fours=$((fours + 4)); done
 fi
 if heard "${told}Die 3 in the cup\\. On the board: (.*)\\.\$" && [ -n "${faces:-}" ]; then
-    check "${BASH_REMATCH[2]}" "${faces[0]}, ${faces[1]}, ${faces[3]}, ${faces[4]}" \
+    check "${BASH_REMATCH[1]}" "${faces[0]}, ${faces[1]}, ${faces[3]}, ${faces[4]}" \
         "the dice left on the board"
 fi
 heard "^Fours: open $button\\.\$"
@@ -177,8 +182,8 @@ for turn in scored again; do
     fi
     if heard "${told}Fours: ([0-9]+)\\. Total ([0-9]+)\\. 11 rows open\\.\$" &&
         [ -n "${faces:-}" ]; then
-        check "${BASH_REMATCH[2]}" "$fours" "the fours $turn"
-        check "${BASH_REMATCH[3]}" "$fours" "the total with the fours $turn"
+        check "${BASH_REMATCH[1]}" "$fours" "the fours $turn"
+        check "${BASH_REMATCH[2]}" "$fours" "the total with the fours $turn"
     fi
 done
 heard "${told}Fours is already scored\\.\$"
@@ -202,7 +207,31 @@ heard "^About: Okay $button\\.\$"
 heard "^Game on ! $button\\.\$"
 heard "^About: Okay $button\\.\$"
 heard "^Choice: open $button\\.\$"
+# About opened under How to Play leaves the focus on top; Escape then reads the panel beneath.
+# Newer screen readers read a panel's text before its role and without a stop.
+heard "^How to play( panel\\.\$| )"
+heard "^Game on ! $button\\.\$"
+heard "^About\\.\$"
+from=$at
+if heard "^escape"; then
+    for line in "${said[@]:from:at-from}"; do
+        [[ ! $line =~ ^About: ]] || { echo "FAILED: read under How to Play: $line"; failed=1; }
+    done
+fi
+heard "^About Orvel's Quintor panel\\.?\$"
+heard "^About: Okay $button\\.\$"
+heard "^Choice: open $button\\.\$"
 heard "^High Scores: Okay, new game $button\\.\$"
+# The screen reader's key is its own: the game's T did nothing.
+for line in "${said[@]}"; do
+    [[ ! $line =~ ^Total\ 0\.\ 3\ rolls\ left ]] || { echo "FAILED: the game took Insert+T"; failed=1; }
+done
+# Nothing is said twice over, but for the screen reader's echo of a key pressed twice.
+echo_of_a_key='^(tab|space|return|escape|insert|home|down|F[0-9]+|left (control|shift)|[a-z0-9]) ?$'
+for ((i = 1; i < ${#said[@]}; i++)); do
+    [ "${said[i]}" != "${said[i - 1]}" ] || [[ ${said[i]} =~ $echo_of_a_key ]] ||
+        { echo "FAILED: said twice: ${said[i]}"; failed=1; }
+done
 if [ "$failed" = 0 ]; then
     echo "ui_orca_check.sh: passed"
 else

@@ -47,6 +47,38 @@ const MenuCase menuCases[] = {
 INSTANTIATE_TEST_SUITE_P(Menus, MenuPanelTest, ::testing::ValuesIn(menuCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The focus is always in the panel drawn on top: one opened under another leaves it there.
+struct StackCase {
+    const char* name;
+    const char* first;  // from the board
+    const char* second; // with the first panel up
+    const char* under;  // the panel the second opens
+    const char* button; // the one on top's
+};
+
+class StackedPanelTest : public PanelKeysTest, public ::testing::WithParamInterface<StackCase> {};
+
+TEST_P(StackedPanelTest, aPanelOpenedUnderAnotherLeavesTheFocusOnTop)
+{
+    confirmByKeys();
+    press(GetParam().first);
+    settle();
+    ASSERT_EQ(focused(), QString::fromLatin1(GetParam().button));
+    press(GetParam().second);
+    settle();
+    ASSERT_TRUE(control(QString::fromLatin1(GetParam().under))->isVisible());
+    EXPECT_EQ(focused(), QString::fromLatin1(GetParam().button));
+}
+
+const StackCase stackCases[] = {
+    {"AboutUnderHowToPlay", "F1", "F10, Right, Right, Right, Return", "abt", "Command3D2"},
+    {"ScoresUnderAbout", "F10, Right, Right, Right, Return", "Ctrl+H", "highscores", "Command2"},
+    {"PlayersUnderHowToPlay", "F1", "Ctrl+P", "Playoptions", "Command3D2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Panels, StackedPanelTest, ::testing::ValuesIn(stackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PanelKeysTest, closingOneOfTwoPanelsGivesTheFocusToTheOther)
 {
     confirmByKeys();
@@ -55,6 +87,7 @@ TEST_F(PanelKeysTest, closingOneOfTwoPanelsGivesTheFocusToTheOther)
     press("F10, Right, Right, Right, Return");
     settle();
     ASSERT_TRUE(control(QStringLiteral("abt"))->isVisible());
+    ASSERT_EQ(focused(), QStringLiteral("Command3D2"));
     press("Escape"); // How to Play, the topmost
     EXPECT_FALSE(control(QStringLiteral("how"))->isVisible());
     EXPECT_EQ(focused(), QStringLiteral("Command2"));

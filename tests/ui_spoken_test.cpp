@@ -354,6 +354,8 @@ TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
     EXPECT_EQ(notification->focusPolicy(), Qt::NoFocus);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(notification);
     EXPECT_EQ(face->role(), QAccessible::Notification);
+    // Where a screen reader leaves out the role's name.
+    EXPECT_EQ(face->parent()->role(), QAccessible::StatusBar);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Total 0. 3 rolls left."));
 }
 #endif

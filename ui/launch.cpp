@@ -4,8 +4,67 @@
 #include "ui/window_icon.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+#ifdef QUINTOR_HAS_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace quintor {
+
+namespace {
+
+// Whether a session bus is up, that libdbus finds without starting one: the one named in the
+// environment, the login's own, or one started for this X display before the game, as by a
+// screen reader.  On an X display without one, libdbus would start a bus for the display,
+// which outlives the game.
+[[nodiscard]] bool sessionBusUp()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+        QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")) ||
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return true;
+    }
+    bool up = false;
+#ifdef QUINTOR_HAS_XCB
+    // The bus started for a display owns a selection named by the user and the machine.
+    QFile id(QStringLiteral("/var/lib/dbus/machine-id"));
+    if (!id.open(QIODevice::ReadOnly)) {
+        id.setFileName(QStringLiteral("/etc/machine-id"));
+        (void)id.open(QIODevice::ReadOnly);
+    }
+    const passwd* user = getpwuid(getuid());
+    const QByteArray name = "_DBUS_SESSION_BUS_SELECTION_" +
+                            QByteArray(user != nullptr ? user->pw_name : "") + '_' +
+                            id.readLine().trimmed();
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        x, xcb_intern_atom(x, 1, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+    if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, atom->atom), nullptr);
+        up = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+        std::free(owner);
+    }
+    std::free(atom);
+    xcb_disconnect(x);
+#endif
+    return up;
+}
+
+} // namespace
+
+void startNoSessionBus()
+{
+    // Where there is none, Qt (its bridge, its desktop settings) gets an address of no
+    // transport, which libdbus refuses at once.
+    if (!sessionBusUp()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+}
 
 std::unique_ptr<MainWindow> launch(QApplication& app)
 {

@@ -8,6 +8,10 @@
 
 namespace quintor {
 
+// Called before the application is made, which may ask for the session bus at once: on an X
+// display without one, none is started, since it would outlive the game.
+void startNoSessionBus();
+
 // Everything the program does before its event loop: names the application, opens the
 // board centred on the screen with the high-score table of the working directory, starts the
 // game, and leaves the sounds to be read once the window is up.

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     }
     quintor::setAsideUnusableScale();
     quintor::keepAccessibilityOn();
+    quintor::startNoSessionBus();
     const auto app = quintor::openApplication(argc, argv);
     // The menu entry starts the game with --menu; from a terminal the table stays in the
     // directory the game is started in.  Only once a display is open, so that a start that

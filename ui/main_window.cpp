@@ -200,7 +200,9 @@ void MainWindow::showPlayers()
         game_.showPlayOptions();
         return std::nullopt;
     });
-    widgets_.button[PanelId::PlayOptions]->setFocus(Qt::OtherFocusReason);
+    if (!testAttribute(Qt::WA_KeyboardFocusChange)) { // the keyboard's goes to the panel on top
+        widgets_.button[PanelId::PlayOptions]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::message(std::string_view text)

@@ -105,7 +105,7 @@ class MainWindow : public QMainWindow, private Host {
     // message takes the place of one still waiting.
     void speak(const QString& text, bool focusMoved);
     void sync();
-    void settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore);
+    void settleFocus(const QWidget* before);
     void moveFocus(QWidget* to);
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -89,7 +90,6 @@ void MainWindow::work(layout::Answer answer)
 void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
 {
     const QWidget* before = focusWidget();
-    const PerPanel<Panel> panelsBefore = game_.board().panel;
     // A control hidden meanwhile keeps the focus until the action is over: then it goes
     // where the player can go on from, in one step a screen reader reads once.
     const bool outer = !std::exchange(acting_, true);
@@ -99,7 +99,7 @@ void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
         return;
     }
     acting_ = false;
-    settleFocus(before, panelsBefore);
+    settleFocus(before);
     if (did) {
         speak(spoken::told(*did), focusWidget() != before);
     }
@@ -119,26 +119,22 @@ void MainWindow::speak(const QString& text, bool focusMoved)
     }
 }
 
-void MainWindow::settleFocus(const QWidget* before, const PerPanel<Panel>& panelsBefore)
+void MainWindow::settleFocus(const QWidget* before)
 {
     QWidget* now = focusWidget();
+    const bool shown = now != nullptr && now->isVisible();
     const PerPanel<Panel>& panels = game_.board().panel;
     const auto up = std::ranges::find_if(allPanels, [&](PanelId id) { return panels[id].visible; });
-    if (up == allPanels.end()) {
-        if (now == nullptr || !now->isVisible() || !focus_->holds(now)) {
-            moveFocus(focus_->settled(before));
+    // While a panel is up, the keyboard player is always in the one drawn on top, even from the
+    // menus: taken to its button as it opens over another or the one over it closes.  A mouse
+    // player's buttons stay as they were.
+    if (up != allPanels.end()) {
+        if (testAttribute(Qt::WA_KeyboardFocusChange) &&
+            !(shown && now->parentWidget() == widgets_.panel[*up])) {
+            moveFocus(widgets_.button[*up]);
         }
-        return;
-    }
-    // A panel is up (when one of two closes, the other stays): the keyboard player is taken to
-    // its button, the one just opened first, even from the menus.  A mouse player's buttons
-    // stay as they were.
-    const auto opened = std::ranges::find_if(
-        allPanels, [&](PanelId id) { return panels[id].visible && !panelsBefore[id].visible; });
-    const bool inPanel = now != nullptr && now->isVisible() &&
-                         qobject_cast<const BevelPanel*>(now->parentWidget()) != nullptr;
-    if (testAttribute(Qt::WA_KeyboardFocusChange) && (!inPanel || opened != allPanels.end())) {
-        moveFocus(widgets_.button[opened != allPanels.end() ? *opened : *up]);
+    } else if (!shown || !focus_->holds(now)) {
+        moveFocus(focus_->settled(before));
     }
 }
 
@@ -170,6 +166,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         setKeyboardUsed(false);
+    } else if (watched == windowHandle() && keyToTheScreenReaderFirst(*watched, *event)) {
+        return true;
     }
     // The last Escape out of the menus goes back to where F10 came from, the control the
     // board was left on, which a screen reader then reads; the bar itself has nothing to say.
@@ -177,7 +175,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         QTimer::singleShot(0, this, [this] {
             if (menuBar()->hasFocus() && menuBar()->activeAction() == nullptr) {
-                settleFocus(nullptr, game_.board().panel);
+                settleFocus(nullptr);
             }
         });
     }

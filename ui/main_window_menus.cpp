@@ -76,7 +76,7 @@ void MainWindow::showOverview()
     // Chosen from the menus by the keyboard, the box leaves the focus on the bar, which a
     // screen reader reads as the bare window.
     if (menuBar()->hasFocus()) {
-        settleFocus(nullptr, game_.board().panel);
+        settleFocus(nullptr);
     }
 }
 

@@ -4,6 +4,9 @@
 #include "ui/click_target.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStatusBar>
 #include <array>
 #include <utility>
 
@@ -37,6 +40,24 @@ QAccessibleInterface* boardRoles(const QString& className, QObject* object)
 
 } // namespace
 
+bool keyToTheScreenReaderFirst(QObject& window, QEvent& event)
+{
+    if (!event.spontaneous() || !QAccessible::isActive()) {
+        return false;
+    }
+    if (event.type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                       key.isAutoRepeat(), key.count());
+        QCoreApplication::sendEvent(&window, &copy);
+    } else if (event.type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    event.accept();
+    return true;
+}
+
 void installRoles()
 {
     QAccessible::installFactory(boardRoles); // kept once, however often installed
@@ -47,7 +68,11 @@ QWidget* voice(QWidget& board)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     return &board;
 #else
-    auto* notification = new Notification(&board);
+    // Orca 43 reads a notification after its role's name, but one in a status bar as it stands.
+    auto* bar = new QStatusBar(&board);
+    bar->setSizeGripEnabled(false);
+    bar->setFixedSize(0, 0);
+    auto* notification = new Notification(bar);
     notification->setObjectName(QStringLiteral("notification"));
     notification->setAttribute(Qt::WA_TransparentForMouseEvents);
     notification->setFixedSize(0, 0); // and, as a plain widget, takes no focus
