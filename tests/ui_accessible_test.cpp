@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/access/bridge.h"
+#include "ui/launch.h"
 #include "ui_window.h"
 
 #include <QAccessible>

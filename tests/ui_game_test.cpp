@@ -4,6 +4,7 @@
 #include "ui/ending.h"
 #include "ui_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QTimer>
@@ -185,8 +186,13 @@ TEST_P(AskedEndingTest, clicksAndKeysDuringTheWaitForTheTableDoNothing)
         click(QStringLiteral("Command1"));
         QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
         trigger(QStringLiteral("mnu_quit"));
-        afterInput = board();
+        // A screen reader presses the same Okay with no input event at all.
+        QAccessible::queryAccessibleInterface(
+            window->findChild<QWidget*>(QStringLiteral("Command1")))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
     });
+    QTimer::singleShot(std::chrono::milliseconds(250), [&] { afterInput = board(); });
     QTimer::singleShot(std::chrono::milliseconds(300), [&] { other.letGo(); });
     GetParam().ask(*window);
     ASSERT_TRUE(QTest::qWaitFor([this] { return quits > 0; }, 10000));

@@ -57,6 +57,11 @@ namespace {
 
 } // namespace
 
+void keepAccessibilityOn()
+{
+    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
+}
+
 void startNoSessionBus()
 {
     // Where there is none, Qt (its bridge, its desktop settings) gets an address of no

@@ -8,8 +8,11 @@
 
 namespace quintor {
 
-// Called before the application is made, which may ask for the session bus at once: on an X
-// display without one, none is started, since it would outlive the game.
+// Called before the application is made, which may ask for the session bus at once.  Qt
+// otherwise turns its accessibility on only when a screen reader asks, and one started after
+// the game then hangs: it is kept on, unless the player says otherwise.  On an X display
+// without a session bus none is started, since it would outlive the game.
+void keepAccessibilityOn();
 void startNoSessionBus();
 
 // Everything the program does before its event loop: names the application, opens the

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/access/bridge.h"
 #include "ui/command_line.h"
 #include "ui/data_directory.h"
 #include "ui/launch.h"

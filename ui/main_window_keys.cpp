@@ -89,6 +89,9 @@ void MainWindow::work(layout::Answer answer)
 
 void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
 {
+    if (ending_.begun()) {
+        return; // nor by a screen reader's press, which comes as no input event
+    }
     const QWidget* before = focusWidget();
     // A control hidden meanwhile keeps the focus until the action is over: then it goes
     // where the player can go on from, in one step a screen reader reads once.

@@ -5,9 +5,9 @@
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QStatusBar>
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace quintor {
@@ -46,11 +46,9 @@ bool keyToTheScreenReaderFirst(QObject& window, QEvent& event)
         return false;
     }
     if (event.type() == QEvent::KeyPress) {
-        const auto& key = static_cast<const QKeyEvent&>(event);
-        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                       key.isAutoRepeat(), key.count());
-        QCoreApplication::sendEvent(&window, &copy);
+        // Sent, the copy is no longer spontaneous, and goes by this filter.
+        const std::unique_ptr<QEvent> copy(event.clone());
+        QCoreApplication::sendEvent(&window, copy.get());
     } else if (event.type() != QEvent::ShortcutOverride) {
         return false;
     }

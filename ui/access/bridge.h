@@ -2,17 +2,9 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdlib>
 
 // What the game adds to Qt's accessibility bridge, and only where Qt lacks it.
 namespace quintor {
-
-// Qt otherwise turns its accessibility on only when a screen reader asks, and one started
-// after the game then hangs.  Called before the application is made; the player's value stays.
-inline void keepAccessibilityOn()
-{
-    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
-}
 
 // The roles of the board's own pictures and texts, and where they are, as a screen reader, a
 // magnifier or a point-to-read tool asks for them.  The board's buttons, the panels' controls,
