@@ -39,14 +39,17 @@ readFile(int dir, const char* name, std::size_t limit)
     const Descriptor file(S_ISREG(status.st_mode)
                               ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
                               : -1);
-    struct stat opened {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0) {
-        return {status, {}};
+    // Sized as the name stood: a file put there since may be longer, so a full read reads on.
+    std::string bytes;
+    ssize_t got = 0;
+    for (std::size_t end = 0; file.fd() >= 0 && bytes.size() == end && end <= limit;) {
+        end = std::min(end + static_cast<std::size_t>(status.st_size) + 1, limit + 1);
+        const std::size_t at = bytes.size();
+        bytes.resize(end);
+        got = ::read(file.fd(), bytes.data() + at, end - at);
+        bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     }
-    std::string bytes(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1, '\0');
-    const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
-    bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    return {status, got >= 0 ? std::optional(std::move(bytes)) : std::nullopt};
+    return {status, file.fd() >= 0 && got >= 0 ? std::optional(std::move(bytes)) : std::nullopt};
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
@@ -59,30 +62,56 @@ bool isOwn(const struct stat& status)
 // Another copy holds the table for a while; where no lock can be had at all (another user's
 // lock file, or flock failing as on NFS without its lock manager), nothing is written.
 enum class Locking { held, busy, impossible };
-struct TableLock {
-    Descriptor file; // a file of the player's own, not the directory, which any reader can flock
-    Locking state;
-    [[nodiscard]] bool held() const { return state == Locking::held; }
-};
 
-TableLock lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
+// A file of the player's own, not the directory, which any reader can flock.  The directory
+// keeps it open from one save to the next; once removed it locks out no one who opens the
+// name, so the name's file is taken instead.
+Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
-    Descriptor file(::openat(dir.fd(), lockFile,
-                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    const bool opened = !dir.lockFile;
+    if (opened) {
+        dir.lockFile.emplace(::openat(
+            dir.fd(), lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    }
+    const int file = dir.lockFile->fd();
     struct stat status {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !isOwn(status)) {
-        return {std::move(file), Locking::impossible};
+    const auto own = [&] { return ::fstat(file, &status) == 0 && isOwn(status); };
+    if (opened && !own()) {
+        dir.lockFile.reset();
+        return Locking::impossible;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
         if (const bool busy = errno == EWOULDBLOCK;
             !busy || std::chrono::steady_clock::now() >= deadline) {
-            return {std::move(file), busy ? Locking::busy : Locking::impossible};
+            return busy ? Locking::busy : Locking::impossible;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return {std::move(file), Locking::held};
+    if (own()) {
+        return Locking::held;
+    }
+    dir.lockFile.reset();
+    return status.st_nlink == 0 ? lock(dir, patience) : Locking::impossible;
 }
+
+// Held until it goes; the file stays open for the next.
+struct TableLock {
+    TableLock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
+        : dir(dir), state(lock(dir, patience))
+    {
+    }
+    TableLock(const TableLock&) = delete;
+    ~TableLock()
+    {
+        if (held()) {
+            ::flock(dir.lockFile->fd(), LOCK_UN);
+        }
+    }
+    [[nodiscard]] bool held() const { return state == Locking::held; }
+    const ScoreDirectory& dir;
+    const Locking state;
+};
 
 // Replacing such a pair would make the damage stay: entries beside blanks or wrong players.
 bool cutBesideEntries(const TableFiles& files)
@@ -277,7 +306,7 @@ bool FileWriter::replace(const ScoreDirectory& dir, const std::string& from, con
 std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& change,
                                       FileWriter& writer, std::chrono::milliseconds patience)
 {
-    const TableLock lock = quintor::lock(dir, patience);
+    const TableLock lock(dir, patience);
     if (lock.state == Locking::busy) {
         return {};
     }
@@ -298,8 +327,8 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
         !readFile(from.fd(), tableFiles[1], 0).first) {
         return Carried::nothing;
     }
-    const TableLock lock = quintor::lock(into, lockPatience);
-    const TableLock fromLock = quintor::lock(from, lockPatience);
+    const TableLock lock(into, lockPatience);
+    const TableLock fromLock(from, lockPatience);
     const TableOnDisk there = tableOnDisk(into, writer, lock.held());
     const TableOnDisk old = tableOnDisk(from, writer, fromLock.held());
     // Into a directory without a table, or with the part of one a stopped carry-over left.
@@ -319,7 +348,7 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
 
 void HighScores::read(std::chrono::milliseconds patience)
 {
-    const TableLock lock = quintor::lock(directory_, patience);
+    const TableLock lock(directory_, patience);
     // While another copy saves, the pair last read; the first read takes a whole journal.
     if (lock.state != Locking::busy || !lastRead_) {
         lastRead_ = placesOf(tableOnDisk(directory_, writer_, lock.held()).files);

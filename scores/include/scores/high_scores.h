@@ -23,6 +23,7 @@ struct ScoreDirectory : Descriptor {
     {
     }
     [[nodiscard]] static ScoreDirectory working() { return {"."}; } // also once deleted
+    mutable std::optional<Descriptor> lockFile; // of the table in it, once opened
 };
 
 // The file operations of a save, virtual so that a test can make one fail or leave out syncs.
