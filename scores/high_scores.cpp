@@ -97,11 +97,8 @@ Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 
 // Held until it goes; the file stays open for the next.
 struct TableLock {
-    TableLock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
-        : dir(dir), state(lock(dir, patience))
-    {
-    }
-    TableLock(const TableLock&) = delete;
+    const ScoreDirectory& dir;
+    const Locking state;
     ~TableLock()
     {
         if (held()) {
@@ -109,18 +106,19 @@ struct TableLock {
         }
     }
     [[nodiscard]] bool held() const { return state == Locking::held; }
-    const ScoreDirectory& dir;
-    const Locking state;
 };
 
-// Replacing such a pair would make the damage stay: entries beside blanks or wrong players.
-bool cutBesideEntries(const TableFiles& files)
+// Each file that stands read whole, and none cut short beside entries in the other: replacing
+// such a pair would make the damage stay, entries beside blanks or wrong players.
+bool whole(const TableFiles& files)
 {
     const auto cut = [](const TableFile& file, const TableFile& other) {
-        return file.bytes && endsBeforeFifthField(*file.bytes) && other.bytes &&
+        return file.bytes && readFields(*file.bytes).cutShort && other.bytes &&
                !other.bytes->empty();
     };
-    return cut(files[0], files[1]) || cut(files[1], files[0]);
+    return std::ranges::all_of(files,
+                               [](const TableFile& file) { return !file.mode || file.bytes; }) &&
+           !cut(files[0], files[1]) && !cut(files[1], files[0]);
 }
 
 // FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.  0: no file.
@@ -152,26 +150,24 @@ std::string journalText(const TableFiles& files)
 std::optional<TableFiles> parseJournal(const std::string& text)
 {
     std::size_t at = text.find('\n') + 1;
-    std::array<long, 2> sizes{};
+    std::array<std::size_t, 2> sizes{};
     std::array<unsigned, 2> modes{};
     TableFiles journal;
     if (at == 0 || std::sscanf(text.substr(0, at).c_str(),
-                               "quintor journal %ld %ld %o %o %llx %llx", &sizes[0], &sizes[1],
+                               "quintor journal %zu %zu %o %o %llx %llx", &sizes[0], &sizes[1],
                                &modes[0], &modes[1], &journal[0].over, &journal[1].over) != 6) {
         return {};
     }
     for (std::size_t i = 0; i < journal.size(); ++i) {
-        if (sizes[i] < 0 || static_cast<std::size_t>(sizes[i]) > tableFileLimit ||
-            modes[i] > 0777) {
+        if (sizes[i] > tableFileLimit || modes[i] > 0777) {
             return {};
         }
         journal[i].bytes = text.substr(std::min(at, text.size()), sizes[i]);
         journal[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
         at += journal[i].bytes->size();
     }
-    return journalText(journal) == text && !cutBesideEntries(journal)
-               ? std::optional(std::move(journal))
-               : std::nullopt;
+    return journalText(journal) == text && whole(journal) ? std::optional(std::move(journal))
+                                                          : std::nullopt;
 }
 
 // Each with the mode it stood with; then the directory synced, before the journal goes, or a
@@ -194,8 +190,7 @@ bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles&
 
 struct TableOnDisk {
     TableFiles files;
-    bool whole = true;       // each file that stands read whole, and none cut beside entries
-    bool replaceable = true; // and each may be replaced
+    bool replaceable = true; // whole, and each file may be replaced
 };
 
 // The table as it stands, checked as a save checks it.  Where `locked` and the table may be
@@ -209,15 +204,14 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
-            const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
+            const bool read =
+                bytes && (bytes->size() <= tableFileLimit || readFields(*bytes).ended);
             stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
-            stored.whole = stored.whole && read;
             stored.replaceable =
                 stored.replaceable && status->st_uid == player && (status->st_mode & S_IWUSR) != 0;
         }
     }
-    stored.whole = stored.whole && !cutBesideEntries(stored.files);
-    stored.replaceable = stored.replaceable && stored.whole;
+    stored.replaceable = stored.replaceable && whole(stored.files);
     const auto [journalStatus, text] =
         readFile(dir.fd(), journalFile, 2 * tableFileLimit + journalHead);
     if (!journalStatus) {
@@ -239,8 +233,7 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
     const bool replaced = locked && own && stored.replaceable &&
                           (!journal || putInPlace(dir, writer, *journal)) &&
                           writer.remove(dir, journalFile);
-    return journal ? TableOnDisk{*journal, true, replaced}
-                   : TableOnDisk{stored.files, stored.whole, replaced};
+    return {journal ? *journal : stored.files, replaced};
 }
 
 StoredPlaces placesOf(const TableFiles& files)
@@ -306,7 +299,7 @@ bool FileWriter::replace(const ScoreDirectory& dir, const std::string& from, con
 std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& change,
                                       FileWriter& writer, std::chrono::milliseconds patience)
 {
-    const TableLock lock(dir, patience);
+    const TableLock lock{dir, quintor::lock(dir, patience)};
     if (lock.state == Locking::busy) {
         return {};
     }
@@ -327,8 +320,8 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
         !readFile(from.fd(), tableFiles[1], 0).first) {
         return Carried::nothing;
     }
-    const TableLock lock(into, lockPatience);
-    const TableLock fromLock(from, lockPatience);
+    const TableLock lock{into, quintor::lock(into, lockPatience)};
+    const TableLock fromLock{from, quintor::lock(from, lockPatience)};
     const TableOnDisk there = tableOnDisk(into, writer, lock.held());
     const TableOnDisk old = tableOnDisk(from, writer, fromLock.held());
     // Into a directory without a table, or with the part of one a stopped carry-over left.
@@ -338,7 +331,7 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     if ((there.files[0].mode && there.files[1].mode) || !carriedSoFar(0) || !carriedSoFar(1)) {
         return Carried::nothing;
     }
-    if (!old.whole) {
+    if (!whole(old.files)) {
         return Carried::refused;
     }
     const bool carried =
@@ -348,7 +341,7 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
 
 void HighScores::read(std::chrono::milliseconds patience)
 {
-    const TableLock lock(directory_, patience);
+    const TableLock lock{directory_, quintor::lock(directory_, patience)};
     // While another copy saves, the pair last read; the first read takes a whole journal.
     if (lock.state != Locking::busy || !lastRead_) {
         lastRead_ = placesOf(tableOnDisk(directory_, writer_, lock.held()).files);

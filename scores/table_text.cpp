@@ -19,55 +19,6 @@ std::size_t pastSeparator(std::string_view file, std::size_t at)
     return at >= file.size() ? file.size() : at + (file.substr(at, 2) == lineEnd ? 2 : 1);
 }
 
-struct Reading {
-    std::array<Field, storedPlaces> fields{};
-    bool ended = false;    // the fifth field's separator is in the text
-    std::size_t begun = 0; // fields whose beginning is in the text
-    bool unclosed = false; // a quoted field runs to the end of the text
-};
-
-Reading read(std::string_view file)
-{
-    Reading reading;
-    std::size_t at = 0;
-    for (Field& field : reading.fields) {
-        at = std::min(file.find_first_not_of(" \t", at), file.size());
-        if (at >= file.size()) {
-            // A separator at the very end still begins an empty field.
-            if (reading.ended) {
-                ++reading.begun;
-            }
-            reading.ended = false;
-            break;
-        }
-        ++reading.begun;
-        std::size_t separator = std::string_view::npos;
-        if (file[at] == '"') {
-            // A quote with no partner takes the rest of the file: the file has no escape for
-            // a quote, so there is nothing better to guess.
-            const std::size_t close = file.find('"', at + 1);
-            const std::size_t end = close == std::string_view::npos ? file.size() : close;
-            reading.unclosed = close == std::string_view::npos;
-            field = {Field::Kind::quoted, std::string(file.substr(at + 1, end - at - 1))};
-            // Whatever stands between the closing quote and the next separator is dropped
-            // ("Ann"x reads as Ann): the quotes say where the name ends, and a character
-            // after them is damage to the file rather than part of the name.
-            if (close != std::string_view::npos) {
-                separator = file.find_first_of(separators, close + 1);
-            }
-        } else {
-            separator = file.find_first_of(separators, at);
-            const std::string_view text = file.substr(at, separator - at);
-            if (!text.empty()) {
-                field = {Field::Kind::bare, std::string(text)};
-            }
-        }
-        at = pastSeparator(file, separator);
-        reading.ended = separator < file.size();
-    }
-    return reading;
-}
-
 // The format is digits only, so an empty place is written as the 0 it sorts as.
 int writtenScore(const Score& score)
 {
@@ -86,20 +37,46 @@ template <class FieldText> std::string line(const HighScoreTable& table, FieldTe
 
 } // namespace
 
-std::array<Field, storedPlaces> readFields(std::string_view file)
+FieldsRead readFields(std::string_view file)
 {
-    return read(file).fields;
-}
-
-bool fieldsEnd(std::string_view text)
-{
-    return read(text).ended;
-}
-
-bool endsBeforeFifthField(std::string_view file)
-{
-    const Reading reading = read(file);
-    return reading.begun < storedPlaces || reading.unclosed;
+    FieldsRead reading;
+    std::size_t begun = 0; // fields whose beginning is in the text
+    std::size_t at = 0;
+    for (Field& field : reading.fields) {
+        at = std::min(file.find_first_not_of(" \t", at), file.size());
+        if (at >= file.size()) {
+            // A separator at the very end still begins an empty field.
+            begun += reading.ended ? 1 : 0;
+            reading.ended = false;
+            break;
+        }
+        ++begun;
+        std::size_t separator = std::string_view::npos;
+        if (file[at] == '"') {
+            // A quote with no partner takes the rest of the file: the file has no escape for
+            // a quote, so there is nothing better to guess.
+            const std::size_t close = file.find('"', at + 1);
+            const std::size_t end = close == std::string_view::npos ? file.size() : close;
+            reading.cutShort = close == std::string_view::npos;
+            field = {Field::Kind::quoted, std::string(file.substr(at + 1, end - at - 1))};
+            // Whatever stands between the closing quote and the next separator is dropped
+            // ("Ann"x reads as Ann): the quotes say where the name ends, and a character
+            // after them is damage to the file rather than part of the name.
+            if (close != std::string_view::npos) {
+                separator = file.find_first_of(separators, close + 1);
+            }
+        } else {
+            separator = file.find_first_of(separators, at);
+            const std::string_view text = file.substr(at, separator - at);
+            if (!text.empty()) {
+                field = {Field::Kind::bare, std::string(text)};
+            }
+        }
+        at = pastSeparator(file, separator);
+        reading.ended = separator < file.size();
+    }
+    reading.cutShort = reading.cutShort || begun < storedPlaces;
+    return reading;
 }
 
 Score scoreOf(const Field& field)
@@ -154,7 +131,7 @@ std::string namesText(const HighScoreTable& table)
 StoredPlaces readPlaces(std::string_view scores, std::string_view names)
 {
     StoredPlaces places;
-    std::ranges::transform(readFields(scores), readFields(names), places.begin(),
+    std::ranges::transform(readFields(scores).fields, readFields(names).fields, places.begin(),
                            [](const Field& score, const Field& name) {
                                return TableEntry{scoreOf(score), nameOf(name)};
                            });
