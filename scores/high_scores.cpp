@@ -68,20 +68,18 @@ enum class Locking { held, busy, impossible };
 // name, so the name's file is taken instead.
 Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
-    const bool opened = !dir.lockFile;
-    if (opened) {
+    struct stat status {};
+    const auto own = [&] { return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status); };
+    if (!dir.lockFile) {
         dir.lockFile.emplace(::openat(
             dir.fd(), lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    }
-    const int file = dir.lockFile->fd();
-    struct stat status {};
-    const auto own = [&] { return ::fstat(file, &status) == 0 && isOwn(status); };
-    if (opened && !own()) {
-        dir.lockFile.reset();
-        return Locking::impossible;
+        if (!own()) {
+            dir.lockFile.reset();
+            return Locking::impossible;
+        }
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(dir.lockFile->fd(), LOCK_EX | LOCK_NB) != 0) {
         if (const bool busy = errno == EWOULDBLOCK;
             !busy || std::chrono::steady_clock::now() >= deadline) {
             return busy ? Locking::busy : Locking::impossible;
@@ -251,10 +249,7 @@ bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, con
     const auto mode = files[0].mode && files[1].mode
                           ? std::optional(*files[0].mode & *files[1].mode)
                           : std::nullopt;
-    if (!writer.write(dir, journalFile, journalText(files), mode)) {
-        return false;
-    }
-    if (!writer.sync(dir.fd())) {
+    if (!writer.write(dir, journalFile, journalText(files), mode) || !writer.sync(dir.fd())) {
         (void)writer.remove(dir, journalFile);
         return false;
     }
