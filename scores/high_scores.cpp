@@ -27,8 +27,8 @@ struct TableFile {
 };
 using TableFiles = std::array<TableFile, 2>;
 
-// Where a name stands (EIO counts), and up to `limit` + 1 bytes of a regular file: a FIFO
-// would release a writer waiting in open().  Files are replaced whole: one read gets one.
+// Where a name stands (EIO counts), and a regular file's bytes, whole or with its five fields
+// past `limit`: a FIFO would release a writer waiting in open().  Files are replaced whole.
 std::pair<std::optional<struct stat>, std::optional<std::string>>
 readFile(int dir, const char* name, std::size_t limit)
 {
@@ -49,7 +49,9 @@ readFile(int dir, const char* name, std::size_t limit)
         got = ::read(file.fd(), bytes.data() + at, end - at);
         bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     }
-    return {status, file.fd() >= 0 && got >= 0 ? std::optional(std::move(bytes)) : std::nullopt};
+    const bool read =
+        file.fd() >= 0 && got >= 0 && (bytes.size() <= limit || readFields(bytes).ended);
+    return {status, read ? std::optional(std::move(bytes)) : std::nullopt};
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
@@ -93,7 +95,6 @@ Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
     return status.st_nlink == 0 ? lock(dir, patience) : Locking::impossible;
 }
 
-// Held until it goes; the file stays open for the next.
 struct TableLock {
     const ScoreDirectory& dir;
     const Locking state;
@@ -202,9 +203,7 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
-            const bool read =
-                bytes && (bytes->size() <= tableFileLimit || readFields(*bytes).ended);
-            stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
+            stored.files[i] = {std::move(bytes), status->st_mode & 0777};
             stored.replaceable =
                 stored.replaceable && status->st_uid == player && (status->st_mode & S_IWUSR) != 0;
         }

@@ -12,13 +12,6 @@ namespace {
 constexpr std::string_view lineEnd = "\r\n";
 constexpr std::string_view separators = ",\r\n";
 
-// Where the next field starts, given where the current one's separator stands.  CR LF is one
-// line end, so a file written line by line on either system reads the same.
-std::size_t pastSeparator(std::string_view file, std::size_t at)
-{
-    return at >= file.size() ? file.size() : at + (file.substr(at, 2) == lineEnd ? 2 : 1);
-}
-
 // The format is digits only, so an empty place is written as the 0 it sorts as.
 int writtenScore(const Score& score)
 {
@@ -55,16 +48,13 @@ FieldsRead readFields(std::string_view file)
         if (file[at] == '"') {
             // A quote with no partner takes the rest of the file: the file has no escape for
             // a quote, so there is nothing better to guess.
-            const std::size_t close = file.find('"', at + 1);
-            const std::size_t end = close == std::string_view::npos ? file.size() : close;
-            reading.cutShort = close == std::string_view::npos;
-            field = {Field::Kind::quoted, std::string(file.substr(at + 1, end - at - 1))};
+            const std::size_t close = std::min(file.find('"', at + 1), file.size());
+            reading.cutShort = close == file.size();
+            field = {Field::Kind::quoted, std::string(file.substr(at + 1, close - at - 1))};
             // Whatever stands between the closing quote and the next separator is dropped
             // ("Ann"x reads as Ann): the quotes say where the name ends, and a character
             // after them is damage to the file rather than part of the name.
-            if (close != std::string_view::npos) {
-                separator = file.find_first_of(separators, close + 1);
-            }
+            separator = file.find_first_of(separators, close + 1);
         } else {
             separator = file.find_first_of(separators, at);
             const std::string_view text = file.substr(at, separator - at);
@@ -72,8 +62,10 @@ FieldsRead readFields(std::string_view file)
                 field = {Field::Kind::bare, std::string(text)};
             }
         }
-        at = pastSeparator(file, separator);
         reading.ended = separator < file.size();
+        // CR LF is one line end, so a file written line by line on either system reads the same.
+        at = reading.ended ? separator + (file.substr(separator, 2) == lineEnd ? 2 : 1)
+                           : file.size();
     }
     reading.cutShort = reading.cutShort || begun < storedPlaces;
     return reading;
