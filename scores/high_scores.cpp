@@ -39,18 +39,15 @@ readFile(int dir, const char* name, std::size_t limit)
     const Descriptor file(S_ISREG(status.st_mode)
                               ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
                               : -1);
-    // Sized as the name stood: a file put there since may be longer, so a full read reads on.
-    std::string bytes;
-    ssize_t got = 0;
-    for (std::size_t end = 0; file.fd() >= 0 && bytes.size() == end && end <= limit;) {
-        end = std::min(end + static_cast<std::size_t>(status.st_size) + 1, limit + 1);
-        const std::size_t at = bytes.size();
-        bytes.resize(end);
-        got = ::read(file.fd(), bytes.data() + at, end - at);
-        bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    // Sized as the name stood: a longer file put there since is read again, up to the limit.
+    std::string bytes(std::min(static_cast<std::size_t>(status.st_size), limit) + 1, '\0');
+    ssize_t got = file.fd() < 0 ? -1 : ::read(file.fd(), bytes.data(), bytes.size());
+    if (got == static_cast<ssize_t>(bytes.size()) && bytes.size() <= limit) {
+        bytes.resize(limit + 1);
+        got = ::pread(file.fd(), bytes.data(), bytes.size(), 0);
     }
-    const bool read =
-        file.fd() >= 0 && got >= 0 && (bytes.size() <= limit || readFields(bytes).ended);
+    bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    const bool read = got >= 0 && (bytes.size() <= limit || readFields(bytes).ended);
     return {status, read ? std::optional(std::move(bytes)) : std::nullopt};
 }
 
@@ -189,7 +186,7 @@ bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles&
 
 struct TableOnDisk {
     TableFiles files;
-    bool replaceable = true; // whole, and each file may be replaced
+    bool replaceable = true; // locked, whole, and each file may be replaced
 };
 
 // The table as it stands, checked as a save checks it.  Where `locked` and the table may be
@@ -208,7 +205,7 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
                 stored.replaceable && status->st_uid == player && (status->st_mode & S_IWUSR) != 0;
         }
     }
-    stored.replaceable = stored.replaceable && whole(stored.files);
+    stored.replaceable = locked && stored.replaceable && whole(stored.files);
     const auto [journalStatus, text] =
         readFile(dir.fd(), journalFile, 2 * tableFileLimit + journalHead);
     if (!journalStatus) {
@@ -227,7 +224,7 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
             (*journal)[i].mode = now.mode;
         }
     }
-    const bool replaced = locked && own && stored.replaceable &&
+    const bool replaced = own && stored.replaceable &&
                           (!journal || putInPlace(dir, writer, *journal)) &&
                           writer.remove(dir, journalFile);
     return {journal ? *journal : stored.files, replaced};
@@ -302,8 +299,7 @@ std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& c
     HighScoreTable table = change(withStored({}, read));
     const TableFiles files = {TableFile{scoresText(table), stored.files[0].mode},
                               TableFile{namesText(table), stored.files[1].mode}};
-    const bool saved =
-        lock.held() && stored.replaceable && commit(dir, writer, files, stored.files);
+    const bool saved = stored.replaceable && commit(dir, writer, files, stored.files);
     return Rewritten{std::move(table), saved, read};
 }
 
@@ -328,8 +324,7 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     if (!whole(old.files)) {
         return Carried::refused;
     }
-    const bool carried =
-        lock.held() && there.replaceable && commit(into, writer, old.files, there.files);
+    const bool carried = there.replaceable && commit(into, writer, old.files, there.files);
     return carried ? Carried::done : Carried::failed;
 }
 
