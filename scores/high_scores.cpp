@@ -59,12 +59,10 @@ bool isOwn(const struct stat& status)
 }
 
 // Another copy holds the table for a while; where no lock can be had at all (another user's
-// lock file, or flock failing as on NFS without its lock manager), nothing is written.
+// lock file, or flock failing as on NFS without its lock manager), nothing is written.  The
+// lock file, not the directory, which any reader can flock, stays open from one save to the
+// next; once removed it locks out no one who opens the name, so the name's file is taken.
 enum class Locking { held, busy, impossible };
-
-// A file of the player's own, not the directory, which any reader can flock.  The directory
-// keeps it open from one save to the next; once removed it locks out no one who opens the
-// name, so the name's file is taken instead.
 Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
     struct stat status {};
@@ -108,13 +106,12 @@ struct TableLock {
 // such a pair would make the damage stay, entries beside blanks or wrong players.
 bool whole(const TableFiles& files)
 {
-    const auto cut = [](const TableFile& file, const TableFile& other) {
-        return file.bytes && readFields(*file.bytes).cutShort && other.bytes &&
-               !other.bytes->empty();
+    const auto broken = [&](std::size_t i) {
+        return files[i].bytes ? readFields(*files[i].bytes).cutShort &&
+                                    !files[1 - i].bytes.value_or("").empty()
+                              : files[i].mode.has_value();
     };
-    return std::ranges::all_of(files,
-                               [](const TableFile& file) { return !file.mode || file.bytes; }) &&
-           !cut(files[0], files[1]) && !cut(files[1], files[0]);
+    return !broken(0) && !broken(1);
 }
 
 // FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.  0: no file.

@@ -6,7 +6,6 @@
 #include <utility>
 
 namespace quintor {
-
 namespace {
 constexpr auto rankedBy = [](const TableEntry& entry) { return entry.score.value_or(0); };
 }

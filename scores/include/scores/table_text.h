@@ -24,8 +24,8 @@ struct Field {
 // at the end of the file are empty.
 struct FieldsRead {
     std::array<Field, storedPlaces> fields{};
-    // Whether the fifth field ends within the text, the beginning of a longer file: if not,
-    // the rest of the file could change what the fields hold.
+    // Whether the fifth field ends within the text: if not, the rest of a longer file could
+    // change what the fields hold.
     bool ended = false;
     // Whether a whole file ends before its fifth field begins, or inside a quoted field, as a
     // file cut short does (an empty file too).  A fifth field that runs to the end of the file
