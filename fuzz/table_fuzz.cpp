@@ -63,8 +63,8 @@ void ranksStably(const HighScoreTable& read, int total)
 void cutsOnlyAfterTheFields(std::string_view file)
 {
     const std::string_view beginning = file.substr(0, file.size() / 2);
-    if (fieldsEnd(beginning)) {
-        require(readFields(beginning) == readFields(file));
+    if (const FieldsRead read = readFields(beginning); read.ended) {
+        require(read.fields == readFields(file).fields);
     }
 }
 

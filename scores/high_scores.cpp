@@ -27,8 +27,8 @@ struct TableFile {
 };
 using TableFiles = std::array<TableFile, 2>;
 
-// Where a name stands (EIO counts), and up to `limit` + 1 bytes of a regular file: a FIFO
-// would release a writer waiting in open().  Files are replaced whole: one read gets one.
+// Where a name stands (EIO counts), and a regular file's bytes, whole or with its five fields
+// past `limit`: a FIFO would release a writer waiting in open().  Files are replaced whole.
 std::pair<std::optional<struct stat>, std::optional<std::string>>
 readFile(int dir, const char* name, std::size_t limit)
 {
@@ -39,14 +39,16 @@ readFile(int dir, const char* name, std::size_t limit)
     const Descriptor file(S_ISREG(status.st_mode)
                               ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
                               : -1);
-    struct stat opened {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0) {
-        return {status, {}};
+    // Sized as the name stood: a longer file put there since is read again, up to the limit.
+    std::string bytes(std::min(static_cast<std::size_t>(status.st_size), limit) + 1, '\0');
+    ssize_t got = file.fd() < 0 ? -1 : ::read(file.fd(), bytes.data(), bytes.size());
+    if (got == static_cast<ssize_t>(bytes.size()) && bytes.size() <= limit) {
+        bytes.resize(limit + 1);
+        got = ::pread(file.fd(), bytes.data(), bytes.size(), 0);
     }
-    std::string bytes(std::min(static_cast<std::size_t>(opened.st_size), limit) + 1, '\0');
-    const ssize_t got = ::read(file.fd(), bytes.data(), bytes.size());
     bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    return {status, got >= 0 ? std::optional(std::move(bytes)) : std::nullopt};
+    const bool read = got >= 0 && (bytes.size() <= limit || readFields(bytes).ended);
+    return {status, read ? std::optional(std::move(bytes)) : std::nullopt};
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
@@ -57,41 +59,59 @@ bool isOwn(const struct stat& status)
 }
 
 // Another copy holds the table for a while; where no lock can be had at all (another user's
-// lock file, or flock failing as on NFS without its lock manager), nothing is written.
+// lock file, or flock failing as on NFS without its lock manager), nothing is written.  The
+// lock file, not the directory, which any reader can flock, stays open from one save to the
+// next; once removed it locks out no one who opens the name, so the name's file is taken.
 enum class Locking { held, busy, impossible };
-struct TableLock {
-    Descriptor file; // a file of the player's own, not the directory, which any reader can flock
-    Locking state;
-    [[nodiscard]] bool held() const { return state == Locking::held; }
-};
-
-TableLock lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
+Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
-    Descriptor file(::openat(dir.fd(), lockFile,
-                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat status {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !isOwn(status)) {
-        return {std::move(file), Locking::impossible};
+    const auto own = [&] { return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status); };
+    if (!dir.lockFile) {
+        dir.lockFile.emplace(::openat(
+            dir.fd(), lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        if (!own()) {
+            dir.lockFile.reset();
+            return Locking::impossible;
+        }
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(dir.lockFile->fd(), LOCK_EX | LOCK_NB) != 0) {
         if (const bool busy = errno == EWOULDBLOCK;
             !busy || std::chrono::steady_clock::now() >= deadline) {
-            return {std::move(file), busy ? Locking::busy : Locking::impossible};
+            return busy ? Locking::busy : Locking::impossible;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return {std::move(file), Locking::held};
+    if (own()) {
+        return Locking::held;
+    }
+    dir.lockFile.reset();
+    return status.st_nlink == 0 ? lock(dir, patience) : Locking::impossible;
 }
 
-// Replacing such a pair would make the damage stay: entries beside blanks or wrong players.
-bool cutBesideEntries(const TableFiles& files)
+struct TableLock {
+    const ScoreDirectory& dir;
+    const Locking state;
+    ~TableLock()
+    {
+        if (held()) {
+            ::flock(dir.lockFile->fd(), LOCK_UN);
+        }
+    }
+    [[nodiscard]] bool held() const { return state == Locking::held; }
+};
+
+// Each file that stands read whole, and none cut short beside entries in the other: replacing
+// such a pair would make the damage stay, entries beside blanks or wrong players.
+bool whole(const TableFiles& files)
 {
-    const auto cut = [](const TableFile& file, const TableFile& other) {
-        return file.bytes && endsBeforeFifthField(*file.bytes) && other.bytes &&
-               !other.bytes->empty();
+    const auto broken = [&](std::size_t i) {
+        return files[i].bytes ? readFields(*files[i].bytes).cutShort &&
+                                    !files[1 - i].bytes.value_or("").empty()
+                              : files[i].mode.has_value();
     };
-    return cut(files[0], files[1]) || cut(files[1], files[0]);
+    return !broken(0) && !broken(1);
 }
 
 // FNV-1a: a journal cut short, or holding blocks a crash never wrote, fails it.  0: no file.
@@ -123,26 +143,24 @@ std::string journalText(const TableFiles& files)
 std::optional<TableFiles> parseJournal(const std::string& text)
 {
     std::size_t at = text.find('\n') + 1;
-    std::array<long, 2> sizes{};
+    std::array<std::size_t, 2> sizes{};
     std::array<unsigned, 2> modes{};
     TableFiles journal;
     if (at == 0 || std::sscanf(text.substr(0, at).c_str(),
-                               "quintor journal %ld %ld %o %o %llx %llx", &sizes[0], &sizes[1],
+                               "quintor journal %zu %zu %o %o %llx %llx", &sizes[0], &sizes[1],
                                &modes[0], &modes[1], &journal[0].over, &journal[1].over) != 6) {
         return {};
     }
     for (std::size_t i = 0; i < journal.size(); ++i) {
-        if (sizes[i] < 0 || static_cast<std::size_t>(sizes[i]) > tableFileLimit ||
-            modes[i] > 0777) {
+        if (sizes[i] > tableFileLimit || modes[i] > 0777) {
             return {};
         }
         journal[i].bytes = text.substr(std::min(at, text.size()), sizes[i]);
         journal[i].mode = modes[i] != 0 ? std::optional<mode_t>(modes[i]) : std::nullopt;
         at += journal[i].bytes->size();
     }
-    return journalText(journal) == text && !cutBesideEntries(journal)
-               ? std::optional(std::move(journal))
-               : std::nullopt;
+    return journalText(journal) == text && whole(journal) ? std::optional(std::move(journal))
+                                                          : std::nullopt;
 }
 
 // Each with the mode it stood with; then the directory synced, before the journal goes, or a
@@ -165,8 +183,7 @@ bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles&
 
 struct TableOnDisk {
     TableFiles files;
-    bool whole = true;       // each file that stands read whole, and none cut beside entries
-    bool replaceable = true; // and each may be replaced
+    bool replaceable = true; // locked, whole, and each file may be replaced
 };
 
 // The table as it stands, checked as a save checks it.  Where `locked` and the table may be
@@ -180,15 +197,12 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
-            const bool read = bytes && (bytes->size() <= tableFileLimit || fieldsEnd(*bytes));
-            stored.files[i] = {read ? std::move(bytes) : std::nullopt, status->st_mode & 0777};
-            stored.whole = stored.whole && read;
+            stored.files[i] = {std::move(bytes), status->st_mode & 0777};
             stored.replaceable =
                 stored.replaceable && status->st_uid == player && (status->st_mode & S_IWUSR) != 0;
         }
     }
-    stored.whole = stored.whole && !cutBesideEntries(stored.files);
-    stored.replaceable = stored.replaceable && stored.whole;
+    stored.replaceable = locked && stored.replaceable && whole(stored.files);
     const auto [journalStatus, text] =
         readFile(dir.fd(), journalFile, 2 * tableFileLimit + journalHead);
     if (!journalStatus) {
@@ -207,11 +221,10 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
             (*journal)[i].mode = now.mode;
         }
     }
-    const bool replaced = locked && own && stored.replaceable &&
+    const bool replaced = own && stored.replaceable &&
                           (!journal || putInPlace(dir, writer, *journal)) &&
                           writer.remove(dir, journalFile);
-    return journal ? TableOnDisk{*journal, true, replaced}
-                   : TableOnDisk{stored.files, stored.whole, replaced};
+    return {journal ? *journal : stored.files, replaced};
 }
 
 StoredPlaces placesOf(const TableFiles& files)
@@ -229,10 +242,7 @@ bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, con
     const auto mode = files[0].mode && files[1].mode
                           ? std::optional(*files[0].mode & *files[1].mode)
                           : std::nullopt;
-    if (!writer.write(dir, journalFile, journalText(files), mode)) {
-        return false;
-    }
-    if (!writer.sync(dir.fd())) {
+    if (!writer.write(dir, journalFile, journalText(files), mode) || !writer.sync(dir.fd())) {
         (void)writer.remove(dir, journalFile);
         return false;
     }
@@ -277,7 +287,7 @@ bool FileWriter::replace(const ScoreDirectory& dir, const std::string& from, con
 std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& change,
                                       FileWriter& writer, std::chrono::milliseconds patience)
 {
-    const TableLock lock = quintor::lock(dir, patience);
+    const TableLock lock{dir, quintor::lock(dir, patience)};
     if (lock.state == Locking::busy) {
         return {};
     }
@@ -286,8 +296,7 @@ std::optional<Rewritten> rewriteTable(const ScoreDirectory& dir, const Change& c
     HighScoreTable table = change(withStored({}, read));
     const TableFiles files = {TableFile{scoresText(table), stored.files[0].mode},
                               TableFile{namesText(table), stored.files[1].mode}};
-    const bool saved =
-        lock.held() && stored.replaceable && commit(dir, writer, files, stored.files);
+    const bool saved = stored.replaceable && commit(dir, writer, files, stored.files);
     return Rewritten{std::move(table), saved, read};
 }
 
@@ -298,8 +307,8 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
         !readFile(from.fd(), tableFiles[1], 0).first) {
         return Carried::nothing;
     }
-    const TableLock lock = quintor::lock(into, lockPatience);
-    const TableLock fromLock = quintor::lock(from, lockPatience);
+    const TableLock lock{into, quintor::lock(into, lockPatience)};
+    const TableLock fromLock{from, quintor::lock(from, lockPatience)};
     const TableOnDisk there = tableOnDisk(into, writer, lock.held());
     const TableOnDisk old = tableOnDisk(from, writer, fromLock.held());
     // Into a directory without a table, or with the part of one a stopped carry-over left.
@@ -309,17 +318,16 @@ Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from, FileWr
     if ((there.files[0].mode && there.files[1].mode) || !carriedSoFar(0) || !carriedSoFar(1)) {
         return Carried::nothing;
     }
-    if (!old.whole) {
+    if (!whole(old.files)) {
         return Carried::refused;
     }
-    const bool carried =
-        lock.held() && there.replaceable && commit(into, writer, old.files, there.files);
+    const bool carried = there.replaceable && commit(into, writer, old.files, there.files);
     return carried ? Carried::done : Carried::failed;
 }
 
 void HighScores::read(std::chrono::milliseconds patience)
 {
-    const TableLock lock = quintor::lock(directory_, patience);
+    const TableLock lock{directory_, quintor::lock(directory_, patience)};
     // While another copy saves, the pair last read; the first read takes a whole journal.
     if (lock.state != Locking::busy || !lastRead_) {
         lastRead_ = placesOf(tableOnDisk(directory_, writer_, lock.held()).files);

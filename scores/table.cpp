@@ -6,7 +6,6 @@
 #include <utility>
 
 namespace quintor {
-
 namespace {
 constexpr auto rankedBy = [](const TableEntry& entry) { return entry.score.value_or(0); };
 }
@@ -23,13 +22,11 @@ EnteredGame enterGame(HighScoreTable table, int total, Name name)
     // The scores file holds digits only; a total below zero, which no game reaches, enters as
     // an empty score rather than as something that could not be read back.
     table(tablePlaces) = {total >= 0 ? Score{total} : Score{}, std::move(name)};
-    // As ranking all six does, with the game last: below every stored total as high as its own.
-    const auto stored = std::ranges::subrange(table.begin(), table.end() - 1);
-    std::ranges::stable_sort(stored, std::ranges::greater{}, rankedBy);
-    const auto at = std::ranges::upper_bound(stored, rankedBy(table(tablePlaces)),
-                                             std::ranges::greater{}, rankedBy);
-    std::rotate(at, table.end() - 1, table.end());
-    const auto place = static_cast<std::size_t>(at - table.begin()) + 1;
+    const int score = rankedBy(table(tablePlaces));
+    table = ranked(std::move(table));
+    // Ranked last among its equals, the game takes the last place as high as its own.
+    const auto place = static_cast<std::size_t>(
+        std::ranges::upper_bound(table, score, std::ranges::greater{}, rankedBy) - table.begin());
     return {table, place < tablePlaces ? std::optional(place) : std::nullopt};
 }
 

@@ -6,73 +6,10 @@
 #include <utility>
 
 namespace quintor {
-
 namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 constexpr std::string_view separators = ",\r\n";
-
-// Where the next field starts, given where the current one's separator stands.  CR LF is one
-// line end, so a file written line by line on either system reads the same.
-std::size_t pastSeparator(std::string_view file, std::size_t at)
-{
-    return at >= file.size() ? file.size() : at + (file.substr(at, 2) == lineEnd ? 2 : 1);
-}
-
-struct Reading {
-    std::array<Field, storedPlaces> fields{};
-    bool ended = false;    // the fifth field's separator is in the text
-    std::size_t begun = 0; // fields whose beginning is in the text
-    bool unclosed = false; // a quoted field runs to the end of the text
-};
-
-Reading read(std::string_view file)
-{
-    Reading reading;
-    std::size_t at = 0;
-    for (Field& field : reading.fields) {
-        at = std::min(file.find_first_not_of(" \t", at), file.size());
-        if (at >= file.size()) {
-            // A separator at the very end still begins an empty field.
-            if (reading.ended) {
-                ++reading.begun;
-            }
-            reading.ended = false;
-            break;
-        }
-        ++reading.begun;
-        std::size_t separator = std::string_view::npos;
-        if (file[at] == '"') {
-            // A quote with no partner takes the rest of the file: the file has no escape for
-            // a quote, so there is nothing better to guess.
-            const std::size_t close = file.find('"', at + 1);
-            const std::size_t end = close == std::string_view::npos ? file.size() : close;
-            reading.unclosed = close == std::string_view::npos;
-            field = {Field::Kind::quoted, std::string(file.substr(at + 1, end - at - 1))};
-            // Whatever stands between the closing quote and the next separator is dropped
-            // ("Ann"x reads as Ann): the quotes say where the name ends, and a character
-            // after them is damage to the file rather than part of the name.
-            if (close != std::string_view::npos) {
-                separator = file.find_first_of(separators, close + 1);
-            }
-        } else {
-            separator = file.find_first_of(separators, at);
-            const std::string_view text = file.substr(at, separator - at);
-            if (!text.empty()) {
-                field = {Field::Kind::bare, std::string(text)};
-            }
-        }
-        at = pastSeparator(file, separator);
-        reading.ended = separator < file.size();
-    }
-    return reading;
-}
-
-// The format is digits only, so an empty place is written as the 0 it sorts as.
-int writtenScore(const Score& score)
-{
-    return score && *score >= 0 ? *score : 0;
-}
 
 // Places 1 to 5 of one file, each field as `field` writes it.
 template <class FieldText> std::string line(const HighScoreTable& table, FieldText field)
@@ -86,20 +23,40 @@ template <class FieldText> std::string line(const HighScoreTable& table, FieldTe
 
 } // namespace
 
-std::array<Field, storedPlaces> readFields(std::string_view file)
+FieldsRead readFields(std::string_view file)
 {
-    return read(file).fields;
-}
-
-bool fieldsEnd(std::string_view text)
-{
-    return read(text).ended;
-}
-
-bool endsBeforeFifthField(std::string_view file)
-{
-    const Reading reading = read(file);
-    return reading.begun < storedPlaces || reading.unclosed;
+    FieldsRead reading;
+    std::size_t begun = 0; // fields whose beginning is in the text
+    std::size_t at = 0;
+    for (Field& field : reading.fields) {
+        at = std::min(file.find_first_not_of(" \t", at), file.size());
+        // A separator at the very end still begins an empty field.
+        begun += at < file.size() || reading.ended ? 1 : 0;
+        if (at >= file.size()) {
+            reading.ended = false;
+            break;
+        }
+        // A quote with no partner takes the rest of the file: the file has no escape for a
+        // quote, so there is nothing better to guess.
+        const bool quoted = file[at] == '"';
+        const std::size_t close = quoted ? std::min(file.find('"', at + 1), file.size()) : at;
+        // Whatever stands between the closing quote and the next separator is dropped ("Ann"x
+        // reads as Ann): the quotes say where the name ends, and a character after them is
+        // damage to the file rather than part of the name.
+        const std::size_t separator = file.find_first_of(separators, quoted ? close + 1 : at);
+        if (quoted) {
+            reading.cutShort = close == file.size();
+            field = {Field::Kind::quoted, std::string(file.substr(at + 1, close - at - 1))};
+        } else if (separator != at) {
+            field = {Field::Kind::bare, std::string(file.substr(at, separator - at))};
+        }
+        reading.ended = separator < file.size();
+        // CR LF is one line end, so a file written line by line on either system reads the same.
+        at = reading.ended ? separator + (file.substr(separator, 2) == lineEnd ? 2 : 1)
+                           : file.size();
+    }
+    reading.cutShort = reading.cutShort || begun < storedPlaces;
+    return reading;
 }
 
 Score scoreOf(const Field& field)
@@ -132,7 +89,8 @@ HighScoreTable asWritten(HighScoreTable table)
 {
     for (std::size_t place = 1; place <= storedPlaces; ++place) {
         TableEntry& entry = table(place);
-        entry.score = writtenScore(entry.score);
+        // The format is digits only, so an empty place is written as the 0 it sorts as.
+        entry.score = entry.score && *entry.score >= 0 ? *entry.score : 0;
         entry.name = entry.name ? Name{writableName(*entry.name)} : Name{};
     }
     return table;
@@ -140,21 +98,21 @@ HighScoreTable asWritten(HighScoreTable table)
 
 std::string scoresText(const HighScoreTable& table)
 {
-    return line(table,
-                [](const TableEntry& entry) { return std::to_string(writtenScore(entry.score)); });
+    return line(asWritten(table),
+                [](const TableEntry& entry) { return std::to_string(*entry.score); });
 }
 
 std::string namesText(const HighScoreTable& table)
 {
-    return line(table, [](const TableEntry& entry) {
-        return entry.name ? '"' + writableName(*entry.name) + '"' : std::string{};
+    return line(asWritten(table), [](const TableEntry& entry) {
+        return entry.name ? '"' + *entry.name + '"' : std::string{};
     });
 }
 
 StoredPlaces readPlaces(std::string_view scores, std::string_view names)
 {
     StoredPlaces places;
-    std::ranges::transform(readFields(scores), readFields(names), places.begin(),
+    std::ranges::transform(readFields(scores).fields, readFields(names).fields, places.begin(),
                            [](const Field& score, const Field& name) {
                                return TableEntry{scoreOf(score), nameOf(name)};
                            });

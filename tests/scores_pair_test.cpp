@@ -145,6 +145,23 @@ TEST_F(WaitingTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
 }
 
+TEST_F(TogetherTest, aLockFileRemovedBetweenSavesLocksOutNoOneAndTheNewOneIsTaken)
+{
+    putOldTable(dir);
+    HighScores table(dir, standardWriter, std::chrono::milliseconds(50));
+    ASSERT_TRUE(table.updateTable(95, "N").saved);
+    // Removed, as a player tidying the directory may: the next copy makes a new one.
+    ASSERT_EQ(::unlink((dir / ".quintor.lock").c_str()), 0);
+    {
+        const testing::OtherCopy other(dir);
+        EXPECT_FALSE(table.updateTable(85, "M").saved) << "saved under a lock file with no name";
+        EXPECT_EQ(contents(dir / "scores.dat"), "100,95,90,80,70\r\n");
+    }
+    EXPECT_TRUE(table.saveWaiting());
+    EXPECT_EQ(contents(dir / "scores.dat"), "100,95,90,85,80\r\n");
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
 // The real writer, except that it dawdles before the second rename, as a save on a slow or
 // loaded disk does.
 class SlowWriter : public FileWriter {

@@ -91,7 +91,7 @@ TEST(ReadFields, separatesFieldsAtCommasAndLineEnds)
     };
     for (const Reading& reading : readings) {
         SCOPED_TRACE(reading.story);
-        EXPECT_EQ(readFields(reading.file), reading.fields);
+        EXPECT_EQ(readFields(reading.file).fields, reading.fields);
     }
 }
 

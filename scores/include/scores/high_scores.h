@@ -23,14 +23,14 @@ struct ScoreDirectory : Descriptor {
     {
     }
     [[nodiscard]] static ScoreDirectory working() { return {"."}; } // also once deleted
+    mutable std::optional<Descriptor> lockFile; // of the table in it, once opened
 };
 
 // The file operations of a save, virtual so that a test can make one fail or leave out syncs.
 class FileWriter {
   public:
     virtual ~FileWriter() = default;
-    // A new file holding `bytes`, synced, the player's alone until whole, then `mode` where given
-    // (FAT keeps none).
+    // A new file holding `bytes`, synced, the player's alone until whole, then `mode` if given.
     [[nodiscard]] virtual bool write(const ScoreDirectory& dir, const std::string& name,
                                      std::string_view bytes, std::optional<mode_t> mode);
     // Where a rename will not replace a file (FAT under FUSE on Debian 13 says EEXIST), the old
@@ -76,7 +76,6 @@ class HighScores : public HighScoreSide {
     {
     }
 
-    // While another copy saves, the pair last read.
     void loadTable() override { read(patience_); }
     // Kept for `saveWaiting` while another copy holds the table; the panel shows it either way.
     [[nodiscard]] TableUpdate updateTable(int total,

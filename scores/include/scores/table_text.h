@@ -22,16 +22,17 @@ struct Field {
 // The first five fields of a table file.  Commas and line ends (CR, LF or CR LF) end a field,
 // blanks before a field are skipped, a quoted field runs to the next quote, and fields missing
 // at the end of the file are empty.
-[[nodiscard]] std::array<Field, storedPlaces> readFields(std::string_view file);
-
-// Whether the fifth field ends within `text`, the beginning of a longer file: if not, the
-// rest of the file could change what the fields hold.
-[[nodiscard]] bool fieldsEnd(std::string_view text);
-
-// Whether a whole file ends before its fifth field begins, or inside a quoted field, as a
-// file cut short does (an empty file too).  A fifth field that runs to the end of the file
-// counts as there: it may have lost its line end, but the writer cannot tell.
-[[nodiscard]] bool endsBeforeFifthField(std::string_view file);
+struct FieldsRead {
+    std::array<Field, storedPlaces> fields{};
+    // Whether the fifth field ends within the text: if not, the rest of a longer file could
+    // change what the fields hold.
+    bool ended = false;
+    // Whether a whole file ends before its fifth field begins, or inside a quoted field, as a
+    // file cut short does (an empty file too).  A fifth field that runs to the end of the file
+    // counts as there: it may have lost its line end, but the writer cannot tell.
+    bool cutShort = false;
+};
+[[nodiscard]] FieldsRead readFields(std::string_view file);
 
 // A score is a bare field of decimal digits (trailing blanks allowed) that fits an int.
 // Anything else (text, quoted digits, a sign, a fraction, a number too large) is an empty
