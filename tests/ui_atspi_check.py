@@ -7,6 +7,7 @@
 #   ui_atspi_check.py GAME
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -205,6 +206,7 @@ try:
 finally:
     process.terminate()
     process.wait(timeout=10)
+    shutil.rmtree(work, ignore_errors=True)
 
 print("ui_atspi_check.py:", "FAILED" if failures else "passed")
 sys.exit(1 if failures else 0)
