@@ -15,8 +15,8 @@ set -euo pipefail
 
 game=$(realpath "${1:?usage: tests/ui_orca_check.sh GAME}")
 . "$(dirname "$0")/xvfb.sh"
-missing=$(missing_tools orca speech-dispatcher Xvfb dbus-run-session dbus-send xdotool setpriv \
-    flock /usr/libexec/at-spi-bus-launcher)
+. "$(dirname "$0")/orca_session.sh"
+missing=$(missing_tools "${orca_tools[@]}")
 if [ -n "$missing" ]; then
     # Packages orca, speech-dispatcher(-espeak-ng), xvfb, dbus-daemon, xdotool, util-linux,
     # at-spi2-core.
@@ -35,58 +35,17 @@ cleanup()
 trap cleanup EXIT
 start_xvfb
 
-home=$work/home
-mkdir -p "$home/game" "$home/run" "$home/speech-log"
-chmod 700 "$home/run"
-cp "$game" "$home/game/quintor"
-# The system's speech settings, with the sound sent to the null device: heard by nobody.
-cp -r /etc/speech-dispatcher "$home/speech"
-cat >>"$home/speech/speechd.conf" <<'CONF'
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
-DefaultModule espeak-ng
-CONF
+orca_home "$game"
 
 cat >"$home/turn.sh" <<'TURN'
 set -u
 cd "$HOME/game"
-# Stops a process started here by its id: politely, then for good after a while.
-stop()
-{
-    kill -TERM "$1" 2>/dev/null || return 0
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || break
-        # The screen reader runs its signal handler only once an event wakes it: a lone Shift
-        # is one, and the game does nothing with it.
-        [ "${2:-}" != nudge ] || xdotool key shift
-        sleep 0.1
-    done
-    if kill -0 "$1" 2>/dev/null; then
-        echo "ui_orca_check.sh: $3 ignored SIGTERM for 10 s" >&2
-        kill -KILL "$1"
-    fi
-    wait "$1" 2>/dev/null
-}
-
-speech-dispatcher --run-single --timeout 0 --log-level 2 --config-dir "$HOME/speech" \
-    --log-dir "$HOME/speech-log" --communication-method unix_socket \
-    --socket-path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" >"$HOME/speech.out" 2>&1 &
-speech=$!
+start_speech
 ./quintor >"$HOME/game.log" 2>&1 &
 game=$!
 window=$(timeout 20 xdotool search --sync --name "Orvel's Quintor" | head -n 1)
 sleep 1
-orca -u "$HOME/orca" --debug-file "$HOME/orca.log" -d braille -d main-window \
-    -d splash-window >"$HOME/orca.out" 2>&1 &
-orca=$!
-# The screen reader turns the desktop's accessibility on as it starts; its debug file is
-# written in blocks, so there is no line of it to wait for.
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Get string:org.a11y.Status string:IsEnabled 2>/dev/null |
-        grep -q "boolean true" && break
-    sleep 0.1
-done
+start_orca
 sleep 3
 xdotool windowfocus --sync "$window"
 press()
@@ -118,19 +77,7 @@ stop "$game" "" "the game"
 stop "$speech" "" "the speech server"
 TURN
 
-run=(dbus-run-session -- bash "$home/turn.sh")
-if [ "$(id -u)" = 0 ]; then
-    # The screen reader refuses to start beside another of the same user: two of these checks
-    # at once take turns.
-    exec 8>>/tmp/quintor-orca-check.lock
-    flock -w 300 8
-    chown -R nobody:nogroup "$home"
-    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${run[@]}")
-fi
-# GSettings keeps the screen reader's own settings in memory: no settings service to wait for.
-env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$home/run" \
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb GSETTINGS_BACKEND=memory "${run[@]}" 8>&- \
-    2> >(grep -v "Failed to set fd limit\|dbus-daemon\[" >&2)
+hear_as_nobody turn.sh
 
 if [ ! -s "$home/orca.log" ]; then
     echo "ui_orca_check.sh: FAILED, the screen reader wrote no debug file"
