@@ -20,6 +20,19 @@ QProcessEnvironment plainEnvironment()
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // A sanitized game stops on undefined behaviour as its test does.  Its leaks are left to
+    // the tests that trace its allocations in full: at a fast unwind, what Qt 6.8 leaves at its
+    // end no longer names Qt's function, and a full one is too slow for these rows.
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    if (own.contains(QStringLiteral("UBSAN_OPTIONS"))) {
+        environment.insert(QStringLiteral("UBSAN_OPTIONS"),
+                           own.value(QStringLiteral("UBSAN_OPTIONS")));
+    }
+    if (own.contains(QStringLiteral("ASAN_OPTIONS"))) {
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           own.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
+    }
     return environment;
 }
 
