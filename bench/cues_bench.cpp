@@ -2,7 +2,7 @@
 // What a cue costs the board's own thread, with its file absent, standing unchanged, and
 // written anew before every cue.  The sound thread's part, and the time until the sound is
 // heard, are measured against a real audio server by cues.sh (make check-sound).
-#include "ui/sound_cues.h"
+#include "ui/sound/sound_cues.h"
 #include "ui_sound_files.h"
 
 #include <QCoreApplication>

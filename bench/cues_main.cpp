@@ -11,7 +11,7 @@
 //               stopped ("stopped", then "resumed"): none of those may be heard after it
 //               resumes, and the next cue is heard again
 // The script checks that nothing at all is written to the error stream, a player's console.
-#include "ui/sound_cues.h"
+#include "ui/sound/sound_cues.h"
 #include "ui_sound_files.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // The game's own start-up, exactly as the player gets it: up to the first painted frame and
 // the getting ready of the sounds that launch() leaves until then.
 #include "frame_shown.h"
-#include "ui/board_area.h"
+#include "ui/widgets/board_area.h"
 #include "ui/launch.h"
 
 #include <QApplication>

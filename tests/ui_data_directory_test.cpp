@@ -3,7 +3,7 @@
 #include "scores_player.h"
 #include "scores_stored_table.h"
 #include "temp_dir.h"
-#include "ui/data_directory.h"
+#include "ui/start/data_directory.h"
 
 #include <algorithm>
 #include <cstdlib>

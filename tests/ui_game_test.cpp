@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/host.h"
 #include "scores_stored_table.h"
-#include "ui/ending.h"
+#include "ui/start/ending.h"
 #include "ui_window.h"
 
 #include <QAccessible>

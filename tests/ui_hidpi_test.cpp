@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/pictures.h"
+#include "ui/layout/pictures.h"
 #include "ui_window.h"
 
 namespace quintor::testing {

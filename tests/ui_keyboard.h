@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/qt_text.h"
+#include "ui/layout/qt_text.h"
 #include "ui_window.h"
 
 #include <QApplication>

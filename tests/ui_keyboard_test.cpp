@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/messages.h"
-#include "ui/qt_text.h"
+#include "ui/layout/qt_text.h"
 #include "ui_keyboard.h"
 
 #include <QAccessible>

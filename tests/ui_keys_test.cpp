@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/qt_text.h"
+#include "ui/layout/qt_text.h"
 #include "ui_keyboard.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/appearance.h"
-#include "ui/bevel_panel.h"
-#include "ui/layout.h"
+#include "ui/layout/appearance.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/layout/layout.h"
 #include "ui_window.h"
 
 #include <QAbstractButton>

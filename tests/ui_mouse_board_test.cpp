@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/click_target.h"
+#include "ui/widgets/click_target.h"
 #include "ui_window.h"
 
 #include <QApplication>

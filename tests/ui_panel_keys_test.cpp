@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/bevel_button.h"
+#include "ui/widgets/bevel_button.h"
 #include "ui_keyboard.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/appearance.h"
-#include "ui/design.h"
-#include "ui/option_button.h"
+#include "ui/layout/appearance.h"
+#include "ui/layout/design.h"
+#include "ui/widgets/option_button.h"
 #include "ui_keyboard.h"
 #include "ui_window.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/drawing.h"
-#include "ui/pictures.h"
-#include "ui/qt_text.h"
-#include "ui/window_icon.h"
+#include "ui/layout/pictures.h"
+#include "ui/layout/qt_text.h"
+#include "ui/layout/window_icon.h"
 
 #include <QSvgRenderer>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/message_box.h"
-#include "ui/option_button.h"
+#include "ui/widgets/message_box.h"
+#include "ui/widgets/option_button.h"
 #include "ui_window.h"
 
 #include <QAccessible>

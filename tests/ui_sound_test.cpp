@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/sound_cues.h"
-#include "ui/sound_player.h"
+#include "ui/sound/sound_cues.h"
+#include "ui/sound/sound_player.h"
 #include "ui_sound_files.h"
 #include "ui_window.h"
 

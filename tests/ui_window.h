@@ -3,10 +3,10 @@
 
 #include "game_recorders.h"
 #include "temp_dir.h"
-#include "ui/board_image.h"
-#include "ui/board_label.h"
+#include "ui/widgets/board_image.h"
+#include "ui/widgets/board_label.h"
 #include "ui/main_window.h"
-#include "ui/twips.h"
+#include "ui/layout/twips.h"
 
 #include <QAction>
 #include <QMenuBar>

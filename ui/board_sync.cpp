@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/access/spoken.h"
-#include "ui/bevel_panel.h"
-#include "ui/board_area.h"
-#include "ui/board_image.h"
-#include "ui/board_label.h"
-#include "ui/board_widgets.h"
-#include "ui/twips.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/board_area.h"
+#include "ui/widgets/board_image.h"
+#include "ui/widgets/board_label.h"
+#include "ui/widgets/board_widgets.h"
+#include "ui/layout/twips.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launch.h"
 
-#include "ui/window_icon.h"
+#include "ui/layout/window_icon.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/command_line.h"
-#include "ui/data_directory.h"
+#include "ui/start/command_line.h"
+#include "ui/start/data_directory.h"
 #include "ui/launch.h"
 
 int main(int argc, char* argv[])

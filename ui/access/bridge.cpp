@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/access/bridge.h"
 
-#include "ui/click_target.h"
+#include "ui/widgets/click_target.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>

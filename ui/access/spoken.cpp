@@ -2,8 +2,8 @@
 #include "ui/access/spoken.h"
 
 #include "game/state.h"
-#include "ui/keys.h"
-#include "ui/qt_text.h"
+#include "ui/layout/keys.h"
+#include "ui/layout/qt_text.h"
 
 #include <QStringList>
 #include <ranges>

@@ -4,7 +4,7 @@
 #include "game/board.h"
 #include "game/outcome.h"
 #include "game/rows.h"
-#include "ui/layout.h"
+#include "ui/layout/layout.h"
 
 #include <QString>
 #include <cstddef>
