@@ -30,7 +30,7 @@ class BoardFocus;
 
 // The playing board: one window with the menu bar, the board and its panels.  It keeps no
 // game of its own: after every handler it shows what the game's board says.
-class MainWindow : public QMainWindow, private Host {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     // The ways out of the window, replaceable so that a test can watch them.
@@ -75,8 +75,8 @@ class MainWindow : public QMainWindow, private Host {
 
   private:
     void setupMenus();
-    QAction* addCommand(QWidget& menu, const layout::MenuEntry& entry, QObject& owner,
-                        const std::function<void()>& run);
+    void addCommand(QWidget& menu, const layout::MenuEntry& entry,
+                    const std::function<void()>& run);
     void setupBoard();
     void setupKeyboard();
     void connectControls();
@@ -129,12 +129,21 @@ class MainWindow : public QMainWindow, private Host {
     void showPlayers();
     void showOverview();
 
-    void message(std::string_view text) override;
-    void playCue(Cue cue) override;
-    void frame(Moving what) override;
-    [[nodiscard]] Size outerSize() const override;
+    // What the game asks of the window around it.
+    class GameHost : public Host {
+      public:
+        explicit GameHost(MainWindow& window) : window_(window) {}
+        void message(std::string_view text) override;
+        void playCue(Cue cue) override;
+        void frame(Moving what) override;
+        [[nodiscard]] Size outerSize() const override;
+
+      private:
+        MainWindow& window_;
+    };
 
     Hooks hooks_;
+    GameHost host_{*this};
     std::unique_ptr<Random> random_;
     HighScores table_;
     Ending ending_;

@@ -17,15 +17,13 @@ using layout::MenuEntry;
 
 } // namespace
 
-QAction* MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, QObject& owner,
-                                const std::function<void()>& run)
+void MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, const std::function<void()>& run)
 {
-    auto* action = new QAction(qtText(entry.title), &owner);
+    auto* action = new QAction(qtText(entry.title), this);
     action->setObjectName(qtText(entry.name));
-    QObject::connect(action, &QAction::triggered, &owner, run);
+    connect(action, &QAction::triggered, this, run);
     menu.addAction(action);
     commands_.emplace(&entry, action);
-    return action;
 }
 
 namespace {
@@ -52,22 +50,22 @@ void MainWindow::setupMenus()
     bar.setFont(qtFont(layout::Font::Menu));
 
     QMenu& file = addMenu(bar, layout::fileMenu);
-    addCommand(file, layout::quitCommand, *this, [this] { quit(); });
-    addCommand(file, layout::restartCommand, *this, handler(&Game::newGame));
-    addCommand(file, layout::scoresCommand, *this, handler(&Game::showScores));
+    addCommand(file, layout::quitCommand, [this] { quit(); });
+    addCommand(file, layout::restartCommand, handler(&Game::newGame));
+    addCommand(file, layout::scoresCommand, handler(&Game::showScores));
 
     QMenu& oops = addMenu(bar, layout::oopsMenu);
-    addCommand(oops, layout::undoScoreCommand, *this, handler(&Game::undoScore));
-    addCommand(oops, layout::undoDiceCommand, *this, handler(&Game::giveDiceBack));
+    addCommand(oops, layout::undoScoreCommand, handler(&Game::undoScore));
+    addCommand(oops, layout::undoDiceCommand, handler(&Game::giveDiceBack));
 
     QMenu& options = addMenu(bar, layout::optionsMenu);
-    addCommand(options, layout::playersCommand, *this, [this] { showPlayers(); });
+    addCommand(options, layout::playersCommand, [this] { showPlayers(); });
 
-    addCommand(bar, layout::aboutCommand, *this, handler(&Game::showAbout));
+    addCommand(bar, layout::aboutCommand, handler(&Game::showAbout));
 
     QMenu& help = addMenu(bar, layout::helpMenu);
-    addCommand(help, layout::overviewCommand, *this, [this] { showOverview(); });
-    addCommand(help, layout::howToPlayCommand, *this, handler(&Game::showHowToPlay));
+    addCommand(help, layout::overviewCommand, [this] { showOverview(); });
+    addCommand(help, layout::howToPlayCommand, handler(&Game::showHowToPlay));
 }
 
 void MainWindow::showOverview()
