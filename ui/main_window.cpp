@@ -95,7 +95,7 @@ void MainWindow::connectControls()
     connect(w.button[PanelId::HowToPlay], &QAbstractButton::clicked, this,
             handler(&Game::closeHowToPlay));
     connect(w.button[PanelId::PlayOptions], &QAbstractButton::clicked, this, [this] {
-        act([this] {
+        runAction([this] {
             game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
                                      widgets_.onePlayer->isChecked());
             return std::nullopt;
@@ -196,7 +196,7 @@ void MainWindow::quit()
 
 void MainWindow::showPlayers()
 {
-    act([this] {
+    runAction([this] {
         game_.showPlayOptions();
         return std::nullopt;
     });

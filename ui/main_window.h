@@ -88,7 +88,7 @@ class MainWindow : public QMainWindow {
     [[nodiscard]] auto handler(Result (Game::*run)(Params...), Args... args)
     {
         return [this, run, args...] {
-            act([&]() -> std::optional<Outcome> {
+            runAction([&]() -> std::optional<Outcome> {
                 if constexpr (std::is_void_v<Result>) {
                     (game_.*run)(args...);
                     return std::nullopt;
@@ -100,7 +100,7 @@ class MainWindow : public QMainWindow {
     }
     // Runs one action of the player, shows the board it leaves, puts the focus where the
     // keyboard can go on from and then tells what happened.
-    void act(const std::function<std::optional<Outcome>()>& run);
+    void runAction(const std::function<std::optional<Outcome>()>& run);
     // One message; after a move of the focus it waits (Hooks::afterFocusMove).  A newer
     // message takes the place of one still waiting.
     void speak(const QString& text, bool focusMoved);
@@ -113,9 +113,9 @@ class MainWindow : public QMainWindow {
     // off again at a mouse press.  The board's focus outline is drawn only while it is on.
     void setKeyboardUsed(bool used);
     // What the window's own keys work (see layout::keys).
-    template <class Bound> void work(Bound control);
-    void work(const layout::MenuEntry* command);
-    void work(layout::Answer answer);
+    template <class Bound> void runKey(Bound control);
+    void runKey(const layout::MenuEntry* command);
+    void runKey(layout::Answer answer);
     // Where the cup, or the dice on the board, are now.
     [[nodiscard]] QRegion movingArea(Moving what) const;
 
