@@ -77,7 +77,7 @@ std::unique_ptr<MainWindow> launch(QApplication& app)
     QApplication::setApplicationDisplayName(QStringLiteral("Orvel's Quintor"));
     // The menu entry's file name: Wayland gets it as the app id, and X11 docks find the entry
     // by the class, which is the application name, through the entry's StartupWMClass.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelgames.Quintor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUINTOR_APP_ID));
     app.setWindowIcon(windowIcon());
 
     // Opened once: the table stays in the directory the game was started in, even if that is
