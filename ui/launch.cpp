@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launch.h"
 
+#include "ui/layout.h"
+#include "ui/qt_text.h"
 #include "ui/window_icon.h"
 
 #include <QDir>
@@ -74,7 +76,7 @@ void startNoSessionBus()
 std::unique_ptr<MainWindow> launch(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quintor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvel's Quintor"));
+    QApplication::setApplicationDisplayName(qtText(layout::caption));
     // The menu entry's file name: Wayland gets it as the app id, and X11 docks find the entry
     // by the class, which is the application name, through the entry's StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUINTOR_APP_ID));
