@@ -16,8 +16,8 @@ inline constexpr std::array allCues{Cue::Shake, Cue::Throw, Cue::Scrib};
 static_assert(inDeclaredOrder(allCues));
 // One entry for each cue, reached by the cue.
 template <class T> using PerCue = PerKey<Cue, T, allCues.size()>;
-// The file each cue is played from, in the working directory or built in: the build's list,
-// which names the built-in copies too.
+// The file each cue is played from, in the working directory or built in: the build's list
+// (QUINTOR_CUE_FILES), which names the built-in copies too.
 inline constexpr PerCue<std::string_view> cueFiles{cueFileNames};
 
 // What a step of a roll moves on the board.
