@@ -112,7 +112,7 @@ class MainWindow : public QMainWindow {
     // The window's keyboard-focus flag: on once a key moved the focus or worked the board,
     // off again at a mouse press.  The board's focus outline is drawn only while it is on.
     void setKeyboardUsed(bool used);
-    // What the window's own keys work (see layout::keys).
+    // Runs what one of the window's own keys is bound to (see layout::keys).
     template <class Bound> void runKey(Bound control);
     void runKey(const layout::MenuEntry* command);
     void runKey(layout::Answer answer);

@@ -15,19 +15,6 @@ namespace {
 
 using layout::MenuEntry;
 
-} // namespace
-
-void MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, const std::function<void()>& run)
-{
-    auto* action = new QAction(qtText(entry.title), this);
-    action->setObjectName(qtText(entry.name));
-    connect(action, &QAction::triggered, this, run);
-    menu.addAction(action);
-    commands_.emplace(&entry, action);
-}
-
-namespace {
-
 QMenu& addMenu(QMenuBar& bar, const MenuEntry& entry)
 {
     auto* menu = new QMenu(qtText(entry.title), &bar);
@@ -40,6 +27,15 @@ QMenu& addMenu(QMenuBar& bar, const MenuEntry& entry)
 }
 
 } // namespace
+
+void MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, const std::function<void()>& run)
+{
+    auto* action = new QAction(qtText(entry.title), this);
+    action->setObjectName(qtText(entry.name));
+    connect(action, &QAction::triggered, this, run);
+    menu.addAction(action);
+    commands_.emplace(&entry, action);
+}
 
 void MainWindow::setupMenus()
 {
