@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSTAGE=... -DPROJECT_VERSION=... -DBINDIR=...
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSTAGE=... -DPROJECT_VERSION=... -DBINDIR=... -DAPP_ID=...
 #       [-DDESKTOP_FILE_VALIDATE=...] [-DAPPSTREAMCLI=...] -P check_install.cmake
-set(id org.orvelgames.Quintor)
+set(id ${APP_ID})
 set(share ${STAGE}/usr/share)
 
 file(REMOVE_RECURSE ${STAGE})

@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration: the menu entry, the AppStream metainfo, the manual page and the icon.
 # The Debian package is built from debian/ by debhelper around this install.
-set(QUINTOR_APP_ID org.orvelgames.Quintor)
 set(QUINTOR_ICON_SVG ${PROJECT_SOURCE_DIR}/assets/pictures/icon.svg)
 set(quintor_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 

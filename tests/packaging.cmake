@@ -14,12 +14,12 @@ endif()
 if(QUINTOR_DESKTOP_FILE_VALIDATE)
     add_test(NAME desktopEntryPassesDesktopFileValidate
              COMMAND ${QUINTOR_DESKTOP_FILE_VALIDATE}
-                     ${quintor_packaging_src}/org.orvelgames.Quintor.desktop)
+                     ${quintor_packaging_src}/${QUINTOR_APP_ID}.desktop)
 endif()
 if(QUINTOR_APPSTREAMCLI)
     add_test(NAME metainfoPassesAppstreamValidate
              COMMAND ${QUINTOR_APPSTREAMCLI} validate --no-net
-                     ${quintor_packaging_src}/org.orvelgames.Quintor.metainfo.xml)
+                     ${quintor_packaging_src}/${QUINTOR_APP_ID}.metainfo.xml)
 endif()
 
 # Installs the build into a scratch root the way a distribution would (prefix /usr, DESTDIR),
@@ -28,6 +28,7 @@ add_test(NAME installedTreeCarriesMenuEntryMetainfoAndIcons
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
                  -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/packaging-stage
                  -DPROJECT_VERSION=${PROJECT_VERSION} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+                 -DAPP_ID=${QUINTOR_APP_ID}
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                  -DDESKTOP_FILE_VALIDATE=${QUINTOR_DESKTOP_FILE_VALIDATE}
                  -DAPPSTREAMCLI=${QUINTOR_APPSTREAMCLI} -P
@@ -75,7 +76,7 @@ set_tests_properties(installCheckLeavesNoMountAndNoRootHoweverItEnds PROPERTIES 
 
 # The window against its menu entry: the name the game gives the desktop, and on a real X
 # server the class it carries, which docks match to StartupWMClass.
-set(quintor_desktop_file ${quintor_packaging_src}/org.orvelgames.Quintor.desktop)
+set(quintor_desktop_file ${quintor_packaging_src}/${QUINTOR_APP_ID}.desktop)
 if(GTest_FOUND)
     add_executable(packaging_desktop_name_test packaging_desktop_name_test.cpp ui_main.cpp)
     target_link_libraries(packaging_desktop_name_test PRIVATE quintor_ui GTest::gtest)

@@ -21,6 +21,8 @@ TEST(DesktopEntry, theGameNamesItselfAfterTheMenuEntrysFile)
     const auto window = quintor::launch(*app);
     QDir::setCurrent(before);
 
+    // Both are named by the one application id: the entry must be there under it.
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(QUINTOR_DESKTOP_FILE)));
     EXPECT_EQ((QGuiApplication::desktopFileName() + QStringLiteral(".desktop")).toStdString(),
               QFileInfo(QStringLiteral(QUINTOR_DESKTOP_FILE)).fileName().toStdString());
 }

@@ -2,11 +2,14 @@
 #include "ui/layout/appearance.h"
 #include "ui/layout/design.h"
 #include "ui/widgets/option_button.h"
+#include "ui/widgets/text_box.h"
 #include "ui_keyboard.h"
 #include "ui_window.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
 #include <QStyleHints>
 #include <algorithm>
 #include <fstream>
@@ -23,6 +26,20 @@ class PanelTest : public WindowTest {
             window->board()->children().indexOf(control(QString::fromLatin1(name))));
     }
 };
+
+// The name box draws with a style of its own, which goes with the box instead of outliving it
+// for as long as the application lives.
+TEST(TextBoxTest, theBoxsOwnStyleGoesWithTheBox)
+{
+    QWidget panel;
+    auto* box = new TextBox(QStringLiteral("Player 1"), &panel);
+    const QPointer<QStyle> style = box->style();
+    ASSERT_FALSE(style.isNull());
+    EXPECT_EQ(style->name().toLower(), QStringLiteral("fusion"));
+    EXPECT_NE(style.data(), QApplication::style());
+    delete box;
+    EXPECT_TRUE(style.isNull());
+}
 
 TEST_F(PanelTest, playOptionsOkayUncoversTheBoardAndKeepsTheNameAsTyped)
 {

@@ -69,7 +69,7 @@ template <Kind kind> [[nodiscard]] auto* make(const Control& control, QWidget& p
 }
 
 // Everything a widget takes from its entry but its type and its contents.
-void lay(QWidget& widget, const Control& control)
+void applyEntry(QWidget& widget, const Control& control)
 {
     widget.setObjectName(qtText(control.name));
     widget.setFont(qtFont(control.font));
@@ -88,7 +88,7 @@ template <std::size_t i> [[nodiscard]] QWidget* makeEntry(QWidget& area, BoardWi
         return nullptr;
     } else {
         auto* widget = make<control.kind>(control, containerOf(control, area, widgets));
-        lay(*widget, control);
+        applyEntry(*widget, control);
         using Bound = std::variant_alternative_t<control.bound.index(), layout::Bound>;
         if constexpr (!std::is_same_v<Bound, std::monostate>) {
             widgets.slot(std::get<Bound>(control.bound)) = widget;

@@ -129,7 +129,7 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
     for (const Row row : allRows) {
         caption(*widgets.scoreBox[row], board.scoreBox[row]);
     }
-    caption(*widgets.Scorelabel, board.Scorelabel);
+    caption(*widgets.total, board.Scorelabel);
     const TablePlaces& table = board.table;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
         caption(*widgets.high[i], table.names[i]);
@@ -156,7 +156,7 @@ void nameBoard(const Game& game, const BoardWidgets& widgets)
         name(box, spoken::scoreBoxName(row, board.scoreBox[row]));
         describe(box, spoken::scoreBoxDescription(game.wouldScore(row)));
     }
-    name(*widgets.Scorelabel, spoken::totalName(board.Scorelabel));
+    name(*widgets.total, spoken::totalName(board.Scorelabel));
     const TablePlaces& table = board.table;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
         name(*widgets.high[i], spoken::placeName(i, table.names[i], table.scores[i]));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launch.h"
 
+#include "ui/layout/layout.h"
+#include "ui/layout/qt_text.h"
 #include "ui/layout/window_icon.h"
 
 #include <QDir>
@@ -74,10 +76,10 @@ void startNoSessionBus()
 std::unique_ptr<MainWindow> launch(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quintor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvel's Quintor"));
+    QApplication::setApplicationDisplayName(qtText(layout::caption));
     // The menu entry's file name: Wayland gets it as the app id, and X11 docks find the entry
     // by the class, which is the application name, through the entry's StartupWMClass.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelgames.Quintor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUINTOR_APP_ID));
     app.setWindowIcon(windowIcon());
 
     // Opened once: the table stays in the directory the game was started in, even if that is

@@ -33,7 +33,7 @@ MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory
     : random_(std::move(random)), table_(std::move(scoreDirectory)),
       ending_(table_,
               {[this](const QString& text) { hooks_.message(text); }, [this] { hooks_.quit(); }}),
-      game_(*this, *random_, table_), cues_(soundDirectory)
+      game_(host_, *random_, table_), cues_(soundDirectory)
 {
     hooks_.message = [this](const QString& text) {
         MessageBox box(text, this);
@@ -95,7 +95,7 @@ void MainWindow::connectControls()
     connect(w.button[PanelId::HowToPlay], &QAbstractButton::clicked, this,
             handler(&Game::closeHowToPlay));
     connect(w.button[PanelId::PlayOptions], &QAbstractButton::clicked, this, [this] {
-        act([this] {
+        runAction([this] {
             game_.confirmPlayOptions(widgets_.nameBox->text().toStdString(),
                                      widgets_.onePlayer->isChecked());
             return std::nullopt;
@@ -196,25 +196,13 @@ void MainWindow::quit()
 
 void MainWindow::showPlayers()
 {
-    act([this] {
+    runAction([this] {
         game_.showPlayOptions();
         return std::nullopt;
     });
     if (!testAttribute(Qt::WA_KeyboardFocusChange)) { // the keyboard's goes to the panel on top
         widgets_.button[PanelId::PlayOptions]->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void MainWindow::message(std::string_view text)
-{
-    // The box may stay up for a while: let the board behind it be the one the game means.
-    sync();
-    hooks_.message(qtText(text));
-}
-
-void MainWindow::playCue(Cue cue)
-{
-    cues_.play(cue);
 }
 
 QRegion MainWindow::movingArea(Moving what) const
@@ -231,22 +219,34 @@ QRegion MainWindow::movingArea(Moving what) const
     return area;
 }
 
-void MainWindow::frame(Moving what)
+void MainWindow::GameHost::message(std::string_view text)
 {
-    QRegion changed = movingArea(what);
-    showBoard(game_.board(), widgets_);
-    changed += movingArea(what);
+    // The box may stay up for a while: let the board behind it be the one the game means.
+    window_.sync();
+    window_.hooks_.message(qtText(text));
+}
+
+void MainWindow::GameHost::playCue(Cue cue)
+{
+    window_.cues_.play(cue);
+}
+
+void MainWindow::GameHost::frame(Moving what)
+{
+    QRegion changed = window_.movingArea(what);
+    showBoard(window_.game_.board(), window_.widgets_);
+    changed += window_.movingArea(what);
     // Painted now, while the handler still runs; a click made meanwhile waits its turn.
-    boardArea_->repaint(changed);
-    const auto pause = what == Moving::Cup ? hooks_.shakePause : hooks_.throwPause;
+    window_.boardArea_->repaint(changed);
+    const auto pause = what == Moving::Cup ? window_.hooks_.shakePause : window_.hooks_.throwPause;
     if (pause.count() > 0) {
         std::this_thread::sleep_for(pause);
     }
 }
 
-Size MainWindow::outerSize() const
+Size MainWindow::GameHost::outerSize() const
 {
-    return twipsSize(frameGeometry().size());
+    return twipsSize(window_.frameGeometry().size());
 }
 
 } // namespace quintor

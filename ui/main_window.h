@@ -30,7 +30,7 @@ class BoardFocus;
 
 // The playing board: one window with the menu bar, the board and its panels.  It keeps no
 // game of its own: after every handler it shows what the game's board says.
-class MainWindow : public QMainWindow, private Host {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     // The ways out of the window, replaceable so that a test can watch them.
@@ -75,8 +75,8 @@ class MainWindow : public QMainWindow, private Host {
 
   private:
     void setupMenus();
-    QAction* addCommand(QWidget& menu, const layout::MenuEntry& entry, QObject& owner,
-                        const std::function<void()>& run);
+    void addCommand(QWidget& menu, const layout::MenuEntry& entry,
+                    const std::function<void()>& run);
     void setupBoard();
     void setupKeyboard();
     void connectControls();
@@ -88,7 +88,7 @@ class MainWindow : public QMainWindow, private Host {
     [[nodiscard]] auto handler(Result (Game::*run)(Params...), Args... args)
     {
         return [this, run, args...] {
-            act([&]() -> std::optional<Outcome> {
+            runAction([&]() -> std::optional<Outcome> {
                 if constexpr (std::is_void_v<Result>) {
                     (game_.*run)(args...);
                     return std::nullopt;
@@ -100,7 +100,7 @@ class MainWindow : public QMainWindow, private Host {
     }
     // Runs one action of the player, shows the board it leaves, puts the focus where the
     // keyboard can go on from and then tells what happened.
-    void act(const std::function<std::optional<Outcome>()>& run);
+    void runAction(const std::function<std::optional<Outcome>()>& run);
     // One message; after a move of the focus it waits (Hooks::afterFocusMove).  A newer
     // message takes the place of one still waiting.
     void speak(const QString& text, bool focusMoved);
@@ -112,10 +112,10 @@ class MainWindow : public QMainWindow, private Host {
     // The window's keyboard-focus flag: on once a key moved the focus or worked the board,
     // off again at a mouse press.  The board's focus outline is drawn only while it is on.
     void setKeyboardUsed(bool used);
-    // What the window's own keys work (see layout::keys).
-    template <class Bound> void work(Bound control);
-    void work(const layout::MenuEntry* command);
-    void work(layout::Answer answer);
+    // Runs what one of the window's own keys is bound to (see layout::keys).
+    template <class Bound> void runKey(Bound control);
+    void runKey(const layout::MenuEntry* command);
+    void runKey(layout::Answer answer);
     // Where the cup, or the dice on the board, are now.
     [[nodiscard]] QRegion movingArea(Moving what) const;
 
@@ -129,12 +129,21 @@ class MainWindow : public QMainWindow, private Host {
     void showPlayers();
     void showOverview();
 
-    void message(std::string_view text) override;
-    void playCue(Cue cue) override;
-    void frame(Moving what) override;
-    [[nodiscard]] Size outerSize() const override;
+    // What the game asks of the window around it.
+    class GameHost : public Host {
+      public:
+        explicit GameHost(MainWindow& window) : window_(window) {}
+        void message(std::string_view text) override;
+        void playCue(Cue cue) override;
+        void frame(Moving what) override;
+        [[nodiscard]] Size outerSize() const override;
+
+      private:
+        MainWindow& window_;
+    };
 
     Hooks hooks_;
+    GameHost host_{*this};
     std::unique_ptr<Random> random_;
     HighScores table_;
     Ending ending_;

@@ -41,7 +41,7 @@ void MainWindow::setupKeyboard()
         auto* shortcut =
             new QShortcut(QKeySequence(qtText(key.sequence)), this, [this, works = key.works] {
                 setKeyboardUsed(true);
-                std::visit([this](auto what) { work(what); }, works);
+                std::visit([this](auto what) { runKey(what); }, works);
             });
         // A key held down does what it does once, as a button held down clicks once.
         shortcut->setAutoRepeat(false);
@@ -49,17 +49,17 @@ void MainWindow::setupKeyboard()
 }
 
 // The cup and the dice, clicked as the mouse clicks them.
-template <class Bound> void MainWindow::work(Bound control)
+template <class Bound> void MainWindow::runKey(Bound control)
 {
     widgets_.slot(control)->click();
 }
 
-void MainWindow::work(const layout::MenuEntry* command)
+void MainWindow::runKey(const layout::MenuEntry* command)
 {
     commands_.at(command)->trigger();
 }
 
-void MainWindow::work(layout::Answer answer)
+void MainWindow::runKey(layout::Answer answer)
 {
     switch (answer) {
     case layout::Answer::Dice:
@@ -87,7 +87,7 @@ void MainWindow::work(layout::Answer answer)
     }
 }
 
-void MainWindow::act(const std::function<std::optional<Outcome>()>& run)
+void MainWindow::runAction(const std::function<std::optional<Outcome>()>& run)
 {
     if (ending_.begun()) {
         return; // nor by a screen reader's press, which comes as no input event

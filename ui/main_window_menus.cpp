@@ -15,21 +15,6 @@ namespace {
 
 using layout::MenuEntry;
 
-} // namespace
-
-QAction* MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, QObject& owner,
-                                const std::function<void()>& run)
-{
-    auto* action = new QAction(qtText(entry.title), &owner);
-    action->setObjectName(qtText(entry.name));
-    QObject::connect(action, &QAction::triggered, &owner, run);
-    menu.addAction(action);
-    commands_.emplace(&entry, action);
-    return action;
-}
-
-namespace {
-
 QMenu& addMenu(QMenuBar& bar, const MenuEntry& entry)
 {
     auto* menu = new QMenu(qtText(entry.title), &bar);
@@ -43,6 +28,15 @@ QMenu& addMenu(QMenuBar& bar, const MenuEntry& entry)
 
 } // namespace
 
+void MainWindow::addCommand(QWidget& menu, const MenuEntry& entry, const std::function<void()>& run)
+{
+    auto* action = new QAction(qtText(entry.title), this);
+    action->setObjectName(qtText(entry.name));
+    connect(action, &QAction::triggered, this, run);
+    menu.addAction(action);
+    commands_.emplace(&entry, action);
+}
+
 void MainWindow::setupMenus()
 {
     QMenuBar& bar = *menuBar();
@@ -52,22 +46,22 @@ void MainWindow::setupMenus()
     bar.setFont(qtFont(layout::Font::Menu));
 
     QMenu& file = addMenu(bar, layout::fileMenu);
-    addCommand(file, layout::quitCommand, *this, [this] { quit(); });
-    addCommand(file, layout::restartCommand, *this, handler(&Game::newGame));
-    addCommand(file, layout::scoresCommand, *this, handler(&Game::showScores));
+    addCommand(file, layout::quitCommand, [this] { quit(); });
+    addCommand(file, layout::restartCommand, handler(&Game::newGame));
+    addCommand(file, layout::scoresCommand, handler(&Game::showScores));
 
     QMenu& oops = addMenu(bar, layout::oopsMenu);
-    addCommand(oops, layout::undoScoreCommand, *this, handler(&Game::undoScore));
-    addCommand(oops, layout::undoDiceCommand, *this, handler(&Game::giveDiceBack));
+    addCommand(oops, layout::undoScoreCommand, handler(&Game::undoScore));
+    addCommand(oops, layout::undoDiceCommand, handler(&Game::giveDiceBack));
 
     QMenu& options = addMenu(bar, layout::optionsMenu);
-    addCommand(options, layout::playersCommand, *this, [this] { showPlayers(); });
+    addCommand(options, layout::playersCommand, [this] { showPlayers(); });
 
-    addCommand(bar, layout::aboutCommand, *this, handler(&Game::showAbout));
+    addCommand(bar, layout::aboutCommand, handler(&Game::showAbout));
 
     QMenu& help = addMenu(bar, layout::helpMenu);
-    addCommand(help, layout::overviewCommand, *this, [this] { showOverview(); });
-    addCommand(help, layout::howToPlayCommand, *this, handler(&Game::showHowToPlay));
+    addCommand(help, layout::overviewCommand, [this] { showOverview(); });
+    addCommand(help, layout::howToPlayCommand, handler(&Game::showHowToPlay));
 }
 
 void MainWindow::showOverview()

@@ -229,7 +229,7 @@ SoundPlayer::~SoundPlayer()
         // The thread waits for nothing but its wake-up, and reads regular files only.
         ending_ = true;
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t told = ::write(wake_.fd(), &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(wake_.fd(), &one, sizeof one);
         thread_.join();
     }
 }
@@ -253,7 +253,7 @@ void SoundPlayer::play(Cue cue, const CueSource& source, bool heard)
     }
     // A counter that is full already wakes the thread just the same.
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t told = ::write(wake_.fd(), &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wake_.fd(), &one, sizeof one);
 }
 
 void SoundThread::run(SoundPlayer& player)

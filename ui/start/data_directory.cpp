@@ -4,8 +4,10 @@
 #include "common/descriptor.h"
 #include "scores/high_scores.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -18,23 +20,18 @@ namespace quintor {
 
 namespace {
 
-std::filesystem::path variable(const char* name)
+// The game's own directory among the player's data directories, as Qt finds them.  A relative
+// XDG_DATA_HOME is to be ignored, as the XDG rules say, which Qt 6.4 does not do yet.
+std::optional<std::filesystem::path> dataDirectory()
 {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// A relative or empty XDG_DATA_HOME is to be ignored, as the XDG rules say.
-std::optional<std::filesystem::path> dataDirectory(const std::filesystem::path& home)
-{
-    const std::filesystem::path dataHome = variable("XDG_DATA_HOME");
-    if (dataHome.is_absolute()) {
-        return dataHome / "org.orvelgames.Quintor";
+    if (!QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
+        qunsetenv("XDG_DATA_HOME");
     }
-    if (!home.empty()) {
-        return home / ".local/share/org.orvelgames.Quintor";
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) {
+        return {};
     }
-    return {};
+    return std::filesystem::path(QFile::encodeName(data).toStdString()) / QUINTOR_APP_ID;
 }
 
 // Why the table may not live in `data`, or nothing.  Another user who owns it, may write in
@@ -61,8 +58,8 @@ const char* unfitness(const std::filesystem::path& data, int fd)
 
 void enterDataDirectory()
 {
-    const std::filesystem::path home = variable("HOME");
-    const auto data = dataDirectory(home);
+    const std::filesystem::path home = qgetenv("HOME").toStdString();
+    const auto data = dataDirectory();
     std::error_code failed;
     const char* why = "it cannot be made";
     if (data && (std::filesystem::create_directories(*data, failed), !failed)) {

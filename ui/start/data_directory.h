@@ -4,7 +4,7 @@
 namespace quintor {
 
 // Started from the desktop's menu, the game keeps its table in the player's data directory,
-// $XDG_DATA_HOME/org.orvelgames.Quintor (or ~/.local/share/org.orvelgames.Quintor), rather
+// the directory named by its application id in $XDG_DATA_HOME (or ~/.local/share), rather
 // than in the home directory that a desktop starts its programs in.  This makes that directory
 // (with the umask, as any directory of the player's), moves the process into it, and carries
 // over once, with their modes and as a save would, the files of a table an earlier menu start

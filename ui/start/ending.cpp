@@ -100,7 +100,7 @@ void Ending::listen()
         signalfd_siginfo info{};
         while (::read(signals_->fd(), &info, sizeof info) == sizeof info) {
         }
-        begin(Cause::told);
+        begin(Cause::outside);
     });
     // The session manager asks before the desktop ends, and may end it once the answer is in.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
@@ -140,8 +140,8 @@ void Ending::watchDisplay()
 bool Ending::begin(Cause cause)
 {
     if (begun_) {
-        if (cause == Cause::told) {
-            cause_ = Cause::told;
+        if (cause == Cause::outside) {
+            cause_ = Cause::outside;
             if (over_) {
                 ways_.end(); // a box still up waits for nobody now
             }
@@ -167,7 +167,7 @@ void Ending::endNow()
         begun_ = true;
         deadline_ = std::chrono::steady_clock::now() + lockPatience;
     }
-    cause_ = Cause::told;
+    cause_ = Cause::outside;
     if (over_) {
         ways_.end();
         return;
@@ -203,7 +203,7 @@ void Ending::finish(bool endProgram)
         ways_.message(qtText(layout::thanksForPlaying));
     }
     // Asked again after the box: a signal may have come while it was up.
-    if (!saved_ && cause_ == Cause::told) {
+    if (!saved_ && cause_ == Cause::outside) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
                      std::string(tableNotSaved).c_str());
     } else if (!saved_) {

@@ -25,9 +25,9 @@ class Ending : public QObject {
     Q_OBJECT
   public:
     enum class Cause {
-        quit,  // the Quit command, which thanks the player
-        close, // the window closed from its frame
-        told,  // a signal, the session's end or the display's loss
+        quit,    // the Quit command, which thanks the player
+        close,   // the window closed from its frame
+        outside, // a signal, the session's end or the display's loss
     };
     struct Ways {
         std::function<void(const QString& text)> message; // modal; returns once it is closed

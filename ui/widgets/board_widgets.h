@@ -30,7 +30,7 @@ struct BoardWidgets {
     OneBased<BoardImage*, diceCount> die{};
     BoardImage* cup = nullptr;
     PerRow<BoardLabel*> scoreBox{};
-    BoardLabel* Scorelabel = nullptr;
+    BoardLabel* total = nullptr;
     PerPanel<BevelPanel*> panel{};
     PerPanel<BevelButton*> button{}; // the one button of each panel
     Blocker* blocker = nullptr;
@@ -45,7 +45,7 @@ struct BoardWidgets {
     BoardImage*& slot(layout::Cup) { return cup; }
     BoardImage*& slot(layout::DieNumber which) { return die(which.number); }
     BoardLabel*& slot(Row row) { return scoreBox[row]; }
-    BoardLabel*& slot(layout::Total) { return Scorelabel; }
+    BoardLabel*& slot(layout::Total) { return total; }
     BevelPanel*& slot(PanelId id) { return panel[id]; }
     BevelButton*& slot(layout::PanelButton of) { return button[of.panel]; }
     Blocker*& slot(layout::BoardCover) { return blocker; }

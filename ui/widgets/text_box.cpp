@@ -4,7 +4,6 @@
 #include "ui/layout/appearance.h"
 #include "ui/widgets/bevel.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QStyle>
@@ -13,28 +12,13 @@
 
 namespace quintor {
 
-namespace {
-
-// The text itself is drawn by the widget style; Fusion keeps to the board's palette where a
-// desktop style might not.
-[[nodiscard]] QStyle* fusion()
-{
-    static QStyle* style = [] {
-        QStyle* made = QStyleFactory::create(QStringLiteral("Fusion"));
-        if (made != nullptr) {
-            made->setParent(QCoreApplication::instance());
-        }
-        return made;
-    }();
-    return style;
-}
-
-} // namespace
-
 TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent)
 {
-    if (QStyle* style = fusion()) {
-        setStyle(style);
+    // The text itself is drawn by the widget style; Fusion keeps to the board's palette where a
+    // desktop style might not.  The board has one text box, which owns its style.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        fusion->setParent(this);
+        setStyle(fusion);
     }
     setFrame(false);
     setTextMargins(3, 2, 3, 2);

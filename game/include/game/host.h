@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/board.h"
+#include "game/cue_files.h"
 #include "game/keyed.h"
 
 #include <array>
@@ -15,9 +16,9 @@ inline constexpr std::array allCues{Cue::Shake, Cue::Throw, Cue::Scrib};
 static_assert(inDeclaredOrder(allCues));
 // One entry for each cue, reached by the cue.
 template <class T> using PerCue = PerKey<Cue, T, allCues.size()>;
-// The file each cue is played from, in the working directory or built in.  The build reads the
-// names from here too, for the built-in copies it makes.
-inline constexpr PerCue<std::string_view> cueFiles{{{"shake.wav", "throw.wav", "scrib.wav"}}};
+// The file each cue is played from, in the working directory or built in: the build's list
+// (QUINTOR_CUE_FILES), which names the built-in copies too.
+inline constexpr PerCue<std::string_view> cueFiles{cueFileNames};
 
 // What a step of a roll moves on the board.
 enum class Moving { Cup, Dice };
