@@ -7,6 +7,7 @@
 #include <QtMath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace quintor {
 
@@ -87,7 +88,7 @@ QByteArray storedImage(const QImage& image)
     return bytes;
 }
 
-QImage readStoredImage(const QByteArray& bytes)
+QImage readStoredImage(QByteArray bytes)
 {
     Header header{};
     constexpr auto headerSize = static_cast<qsizetype>(sizeof header);
@@ -107,14 +108,20 @@ QImage readStoredImage(const QByteArray& bytes)
     }
     // Pixels are read a word at a time, and neither the resources nor a caller promise that
     // alignment.
-    auto kept = std::make_unique<QByteArray>(bytes);
+    auto kept = std::make_unique<QByteArray>(std::move(bytes));
     if (reinterpret_cast<quintptr>(kept->constData() + headerSize) % alignof(quint32) != 0) {
-        *kept = QByteArray(bytes.constData(), bytes.size());
+        *kept = QByteArray(kept->constData(), kept->size());
     }
-    // The image keeps the bytes it lies in, and lets them go with its last copy.
-    const QImage image(reinterpret_cast<const uchar*>(kept->constData() + headerSize),
-                       static_cast<int>(header.width), static_cast<int>(header.height), line,
-                       format, release, kept.get());
+    // The image keeps the bytes it lies in, and lets them go with its last copy.  Bytes no one
+    // else holds, as a decompressed resource's, are its own to change, so that marking its
+    // ratio copies nothing; the resource's own pages and bytes a caller keeps are read only.
+    const auto wrap = [&](auto* pixels) {
+        return QImage(pixels + headerSize, static_cast<int>(header.width),
+                      static_cast<int>(header.height), line, format, release, kept.get());
+    };
+    const QImage image = kept->isDetached()
+                             ? wrap(reinterpret_cast<uchar*>(kept->data()))
+                             : wrap(reinterpret_cast<const uchar*>(kept->constData()));
     if (!image.isNull()) {
         kept.release(); // now the image's
     }

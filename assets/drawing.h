@@ -31,8 +31,8 @@ namespace quintor {
 [[nodiscard]] QByteArray storedImage(const QImage& image);
 
 // The copy held in `bytes`, which the image keeps and shares: the pixels of an uncompressed
-// resource are shown from the resource itself.  Anything else, a copy made for another kind
-// of machine included, gives a null image.
-[[nodiscard]] QImage readStoredImage(const QByteArray& bytes);
+// resource are shown from the resource itself, and bytes no one else holds become the image's.
+// Anything else, a copy made for another kind of machine included, gives a null image.
+[[nodiscard]] QImage readStoredImage(QByteArray bytes);
 
 } // namespace quintor

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/drawing.h"
 
+#include <QPixmap>
 #include <QResource>
 #include <QSvgRenderer>
 #include <QtEndian>
@@ -102,6 +103,23 @@ TEST(DrawnCopies, aCopyIsReadBackAsItWasStoredAndSharesItsBytes)
     opaque.fill(qRgb(1, 2, 3));
     EXPECT_EQ(quintor::readStoredImage(quintor::storedImage(opaque)).format(),
               QImage::Format_RGB32);
+}
+
+// Bytes no one else holds, as a decompressed resource's, become the image's own: the pixmap
+// marked for a screen of two shows them without a copy.  Bytes a caller keeps are never
+// written through.
+TEST(DrawnCopies, bytesNoOneElseHoldsBecomeThePicturesOwn)
+{
+    QImage owned = quintor::readStoredImage(quintor::storedImage(sample()));
+    const uchar* pixels = owned.constBits();
+    QPixmap shown = QPixmap::fromImage(std::move(owned));
+    shown.setDevicePixelRatio(2.0);
+    EXPECT_EQ(shown.toImage().constBits(), pixels);
+
+    const QByteArray kept = quintor::storedImage(sample());
+    QImage shared = quintor::readStoredImage(kept);
+    shared.fill(Qt::black);
+    EXPECT_EQ(quintor::readStoredImage(kept), sample());
 }
 
 // A resource promises no alignment: pixels that lie badly are copied, not read crooked.

@@ -29,7 +29,7 @@ TEST_F(HiDpiTest, picturesAreRenderedAtTwiceTheirPixelsOnADoubledScreen)
     const QPixmap face = control<BoardImage>(QStringLiteral("die4"))->shownPixmap();
     EXPECT_EQ(face.devicePixelRatio(), 2.0);
     EXPECT_EQ(face.size(), QSize(64, 64));
-    EXPECT_EQ(face.cacheKey(), facePixmap(2, 2.0).cacheKey());
+    EXPECT_EQ(face.cacheKey(), pixmap(layout::facePicture(2), 2.0).cacheKey());
     const QPixmap board = pixmap(layout::Picture::Board, 2.0);
     EXPECT_EQ(board.size(), QSize(530, 482));
 }

@@ -4,6 +4,7 @@
 #include "ui/layout/qt_text.h"
 #include "ui/layout/window_icon.h"
 
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 #include <vector>
@@ -37,6 +38,29 @@ TEST(Pictures, everyScreenGetsThePictureDrawnForItsRatio)
                       expected);
         }
     }
+}
+
+// Qt's pixmap cache keeps 10 MiB by default, less than the pictures take on a screen of four
+// device pixels to a pixel: none of them may be pushed out and drawn again at the next paint,
+// and a limit set higher by the program is kept.
+TEST(Pictures, stayDrawnOnceWhenTheyOutgrowQtsDefaultCache)
+{
+    QPixmapCache::clear();
+    const int limit = QPixmapCache::cacheLimit();
+    std::vector<qint64> first;
+    for (std::size_t i = 0; i < layout::pictures.size(); ++i) {
+        first.push_back(pixmap(static_cast<layout::Picture>(i), 4.0).cacheKey());
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(layout::pictures.at(i).resource);
+        EXPECT_EQ(pixmap(static_cast<layout::Picture>(i), 4.0).cacheKey(), first[i]);
+    }
+    EXPECT_GE(QPixmapCache::cacheLimit(), limit);
+
+    QPixmapCache::setCacheLimit(256 * 1024);
+    (void)pixmap(layout::Picture::Board, 5.0);
+    EXPECT_EQ(QPixmapCache::cacheLimit(), 256 * 1024);
+    QPixmapCache::setCacheLimit(limit);
 }
 
 // As an icon made from the SVG file: no sizes of its own, so the window system asks for the

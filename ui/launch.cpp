@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launch.h"
 
+#include "ui/layout/appearance.h"
 #include "ui/layout/layout.h"
 #include "ui/layout/qt_text.h"
 #include "ui/layout/window_icon.h"
@@ -81,6 +82,9 @@ std::unique_ptr<MainWindow> launch(QApplication& app)
     // by the class, which is the application name, through the entry's StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUINTOR_APP_ID));
     app.setWindowIcon(windowIcon());
+    // Widgets lay out their text as they are made, before they get their own fonts: in this
+    // face, not the desktop's, which would be one more font to load before the first frame.
+    QApplication::setFont(qtFont(layout::Font::Menu));
 
     // Opened once: the table stays in the directory the game was started in, even if that is
     // moved or deleted while the game runs.

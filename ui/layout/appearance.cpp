@@ -3,11 +3,8 @@
 
 #include "ui/layout/qt_text.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QStringList>
-#include <array>
-#include <memory>
 
 namespace quintor {
 
@@ -16,50 +13,23 @@ QColor colour(const layout::Rgb& rgb)
     return {rgb.red, rgb.green, rgb.blue};
 }
 
-namespace {
-
-using Fonts = std::array<QFont, layout::fonts.size()>;
-
-// Asking the font database about a family is a full fontconfig lookup each time, and the
-// board asks for a font once for every control: each face is looked for once, and each font
-// is made once.  The list of families is read as it stands, without the alias resolution of
-// QFontDatabase::hasFamily(): the faces are named by their own names.
-[[nodiscard]] Fonts buildFonts()
-{
-    const QStringList installed = QFontDatabase::families();
-    Fonts built;
-    for (std::size_t i = 0; i < built.size(); ++i) {
-        const layout::FontChoice& chosen = layout::fonts[i];
-        const QString family = qtText(chosen.family);
-        const bool missing =
-            chosen.boldWhenMissing && !installed.contains(family, Qt::CaseInsensitive);
-        QFont& font = built[i];
-        font.setFamilies({family});
-        font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(chosen.pixels);
-        font.setBold(chosen.bold || missing);
-        font.setUnderline(chosen.underline);
-    }
-    return built;
-}
-
-// Fonts belong to the application and may not outlive it, nor be made before it.
-std::unique_ptr<Fonts> fonts;
-
-void dropFonts()
-{
-    fonts.reset();
-}
-
-} // namespace
-
+// Each widget keeps the font it is given, and Qt shares one font engine between equal fonts:
+// nothing here needs keeping.  The list of families is read as it stands, without the alias
+// resolution of QFontDatabase::hasFamily(), a full fontconfig lookup: the faces are named by
+// their own names.
 QFont qtFont(layout::Font id)
 {
-    if (!fonts) {
-        fonts = std::make_unique<Fonts>(buildFonts());
-        qAddPostRoutine(dropFonts);
-    }
-    return (*fonts)[static_cast<std::size_t>(id)];
+    const layout::FontChoice& chosen = layout::font(id);
+    const QString family = qtText(chosen.family);
+    const bool missing =
+        chosen.boldWhenMissing && !QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    QFont font;
+    font.setFamilies({family});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(chosen.pixels);
+    font.setBold(chosen.bold || missing);
+    font.setUnderline(chosen.underline);
+    return font;
 }
 
 QPalette boardPalette()

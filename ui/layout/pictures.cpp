@@ -2,17 +2,16 @@
 #include "ui/layout/pictures.h"
 
 #include "assets/drawing.h"
-#include "game/state.h"
 #include "ui/layout/qt_text.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
+#include <QPixmapCache>
 #include <QResource>
 #include <QString>
 #include <QSvgRenderer>
-#include <map>
-#include <memory>
+#include <QtMath>
 #include <utility>
 
 namespace quintor {
@@ -54,38 +53,37 @@ namespace {
     return rendered;
 }
 
-// A handful of pictures at one or two ratios: a map is all the cache needs.  It goes with
-// the application, since no pixmap may outlive that.
-using Cache = std::map<std::pair<layout::Picture, qreal>, QPixmap>;
-std::unique_ptr<Cache> cache;
-
-void dropCache()
+// Qt's cache holds 10 MiB unless told otherwise, shared with the style's own pixmaps.  Every
+// picture at the screen's ratio must fit beside those, or the board would be drawn afresh at
+// each paint on a screen of four device pixels to a pixel.
+void makeRoomFor(qreal devicePixelRatio)
 {
-    cache.reset();
+    constexpr int styleShare = 10 * 1024;
+    qreal pixels = 0;
+    for (const layout::PictureFile& file : layout::pictures) {
+        pixels += qreal(file.width) * file.height;
+    }
+    const int kib = qCeil(pixels * devicePixelRatio * devicePixelRatio * 4 / 1024) + styleShare;
+    if (QPixmapCache::cacheLimit() < kib) {
+        QPixmapCache::setCacheLimit(kib);
+    }
 }
 
 } // namespace
 
 QPixmap pixmap(layout::Picture id, qreal devicePixelRatio)
 {
-    if (!cache) {
-        cache = std::make_unique<Cache>();
-        qAddPostRoutine(dropCache);
+    const QString key =
+        QStringLiteral("quintor-picture-%1@%2x")
+            .arg(static_cast<int>(id))
+            .arg(QString::number(devicePixelRatio, 'g', QLocale::FloatingPointShortest));
+    QPixmap found;
+    if (!QPixmapCache::find(key, &found)) {
+        makeRoomFor(devicePixelRatio);
+        found = render(layout::picture(id), devicePixelRatio);
+        QPixmapCache::insert(key, found);
     }
-    const auto key = std::make_pair(id, devicePixelRatio);
-    auto found = cache->find(key);
-    if (found == cache->end()) {
-        found = cache->emplace(key, render(layout::picture(id), devicePixelRatio)).first;
-    }
-    return found->second;
-}
-
-QPixmap facePixmap(int index, qreal devicePixelRatio)
-{
-    if (index < 0 || index >= faceCount) {
-        return {};
-    }
-    return pixmap(layout::facePicture(index), devicePixelRatio);
+    return found;
 }
 
 QImage pictureImage(layout::Picture id, qreal devicePixelRatio)
