@@ -11,8 +11,10 @@ namespace quintor {
 namespace {
 
 // Once a save's journal is on disk, its pair is the table, put in place by whoever locks next.
+// It stands in the lock file, which stays anyway, so that a save makes no third file; an older
+// game's stands under a name of its own.
 constexpr const char* lockFile = ".quintor.lock";
-constexpr const char* journalFile = ".quintor.journal";
+constexpr const char* oldJournalFile = ".quintor.journal";
 // In the order a save puts them in place, and the names their new contents wait under.
 constexpr std::array tableFiles = {"scores.dat", "names.dat"};
 const std::array<std::string, 2> newNames = {".scores.dat.quintor-new", ".names.dat.quintor-new"};
@@ -29,8 +31,8 @@ using TableFiles = std::array<TableFile, 2>;
 
 // Where a name stands (EIO counts), and a regular file's bytes, whole or with its five fields
 // past `limit`: a FIFO would release a writer waiting in open().  Files are replaced whole.
-std::pair<std::optional<struct stat>, std::optional<std::string>>
-readFile(int dir, const char* name, std::size_t limit)
+using FileRead = std::pair<std::optional<struct stat>, std::optional<std::string>>;
+FileRead readFile(int dir, const char* name, std::size_t limit)
 {
     struct stat status {};
     if (::fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
@@ -52,10 +54,10 @@ readFile(int dir, const char* name, std::size_t limit)
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
-bool isOwn(const struct stat& status)
+bool isOwn(const struct stat& status, uid_t player)
 {
     return S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-           (status.st_uid == ::geteuid() || status.st_uid == 0);
+           (status.st_uid == player || status.st_uid == 0);
 }
 
 // Another copy holds the table for a while; where no lock can be had at all (another user's
@@ -66,13 +68,18 @@ enum class Locking { held, busy, impossible };
 Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
     struct stat status {};
-    const auto own = [&] { return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status); };
+    const auto own = [&] {
+        return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status, dir.lockFile->player);
+    };
     if (!dir.lockFile) {
         dir.lockFile.emplace(::openat(
-            dir.fd(), lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+            dir.fd(), lockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
         if (!own()) {
             dir.lockFile.reset();
             return Locking::impossible;
+        }
+        if ((status.st_mode & 0077) != 0) { // it holds the journal: the player's alone
+            (void)::fchmod(dir.lockFile->fd(), 0600);
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -84,6 +91,7 @@ Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (own()) {
+        dir.lockFile->empty = status.st_size == 0;
         return Locking::held;
     }
     dir.lockFile.reset();
@@ -163,22 +171,45 @@ std::optional<TableFiles> parseJournal(const std::string& text)
                                                           : std::nullopt;
 }
 
-// Each with the mode it stood with; then the directory synced, before the journal goes, or a
-// power cut could undo a rename.
-bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files)
+using NewNames = std::array<std::string, 2>; // empty where a file has no new contents
+
+// Each file's new contents whole under a name of its own, with the mode it stood with; both or
+// neither stand.  Another user's file at the new name, in a shared directory, would stop every
+// save, so the player's own name is taken then.
+std::optional<NewNames> writeNew(const ScoreDirectory& dir, FileWriter& writer,
+                                 const TableFiles& files)
 {
+    NewNames names;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        // Another user's file at the new name, in a shared directory, would stop every save.
-        const auto own = [&] { return newNames[i] + "-" + std::to_string(::geteuid()); };
-        const bool first =
-            files[i].bytes && writer.write(dir, newNames[i], *files[i].bytes, files[i].mode);
-        if (files[i].bytes &&
-            !((first || writer.write(dir, own(), *files[i].bytes, files[i].mode)) &&
-              writer.replace(dir, first ? newNames[i] : own(), tableFiles[i]))) {
+        const auto put = [&](const std::string& name) {
+            names[i] = writer.write(dir, name, *files[i].bytes, files[i].mode) ? name : "";
+            return !names[i].empty();
+        };
+        if (files[i].bytes && !put(newNames[i]) &&
+            !put(newNames[i] + "-" + std::to_string(::geteuid()))) {
+            (void)(names[0].empty() || writer.remove(dir, names[0]));
+            return {};
+        }
+    }
+    return names;
+}
+
+// Then each under its table name, and the directory synced before the journal goes, or a power
+// cut could undo a rename.
+bool renameNew(const ScoreDirectory& dir, FileWriter& writer, const NewNames& names)
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].empty() && !writer.replace(dir, names[i], tableFiles[i])) {
             return false;
         }
     }
     return writer.sync(dir.fd());
+}
+
+bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files)
+{
+    const auto names = writeNew(dir, writer, files);
+    return names && renameNew(dir, writer, *names);
 }
 
 struct TableOnDisk {
@@ -193,7 +224,7 @@ struct TableOnDisk {
 TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
     TableOnDisk stored;
-    const uid_t player = ::geteuid();
+    const uid_t player = locked ? dir.lockFile->player : ::geteuid();
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
@@ -203,28 +234,39 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
         }
     }
     stored.replaceable = locked && stored.replaceable && whole(stored.files);
-    const auto [journalStatus, text] =
-        readFile(dir.fd(), journalFile, 2 * tableFileLimit + journalHead);
-    if (!journalStatus) {
-        return stored;
-    }
-    const bool own = isOwn(*journalStatus) && text;
-    auto journal = own ? parseJournal(*text) : std::nullopt;
-    for (std::size_t i = 0; journal && i < tableFiles.size(); ++i) {
-        // Only over the pair it was written against, maybe in part replaced: another (an old
-        // one put back) would undo later saves.  Each file keeps the mode it has now.
-        const TableFile& now = stored.files[i];
-        if (now.bytes && checksum(now.bytes) != (*journal)[i].over &&
-            now.bytes != (*journal)[i].bytes) {
-            journal.reset();
-        } else if (now.mode) {
-            (*journal)[i].mode = now.mode;
+    // A lock file found empty once locked need not be read.
+    for (const char* name : {oldJournalFile, locked && dir.lockFile->empty ? nullptr : lockFile}) {
+        const auto [status, text] =
+            name ? readFile(dir.fd(), name, 2 * tableFileLimit + journalHead) : FileRead{};
+        if (!status || (name == lockFile && status->st_size == 0)) {
+            continue;
         }
+        const bool own = isOwn(*status, player) && text;
+        // A journal this reader may not read: the new files stand whole while it does.
+        for (std::size_t i = 0; name == lockFile && !text && isOwn(*status, player) && i < 2; ++i) {
+            auto [newStatus, bytes] = readFile(dir.fd(), newNames[i].c_str(), tableFileLimit);
+            if (newStatus && isOwn(*newStatus, player) && bytes) {
+                stored.files[i].bytes = std::move(bytes);
+            }
+        }
+        auto journal = own ? parseJournal(*text) : std::nullopt;
+        for (std::size_t i = 0; journal && i < tableFiles.size(); ++i) {
+            // Only over the pair it was written against, maybe in part replaced: another (an
+            // old one put back) would undo later saves.  Each file keeps the mode it has now.
+            const TableFile& now = stored.files[i];
+            if (now.bytes && checksum(now.bytes) != (*journal)[i].over &&
+                now.bytes != (*journal)[i].bytes) {
+                journal.reset();
+            } else if (now.mode) {
+                (*journal)[i].mode = now.mode;
+            }
+        }
+        stored.replaceable =
+            own && stored.replaceable && (!journal || putInPlace(dir, writer, *journal)) &&
+            (name == lockFile ? writer.journal(dir, {}) : writer.remove(dir, name));
+        stored.files = journal ? *journal : stored.files;
     }
-    const bool replaced = own && stored.replaceable &&
-                          (!journal || putInPlace(dir, writer, *journal)) &&
-                          writer.remove(dir, journalFile);
-    return {journal ? *journal : stored.files, replaced};
+    return stored;
 }
 
 StoredPlaces placesOf(const TableFiles& files)
@@ -233,20 +275,24 @@ StoredPlaces placesOf(const TableFiles& files)
 }
 
 // Once the journal and its name are on disk the save stands, even if a file is not put in place
-// now; until then nothing is saved.  The journal shows no one what either file would not, and
-// whoever may read both sees one pair.
+// now; until then nothing is saved.  The new files stand whole before it, so that whoever may
+// read both files but not the journal still sees one pair.
 bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, const TableFiles& over)
 {
     files[0].over = checksum(over[0].bytes);
     files[1].over = checksum(over[1].bytes);
-    const auto mode = files[0].mode && files[1].mode
-                          ? std::optional(*files[0].mode & *files[1].mode)
-                          : std::nullopt;
-    if (!writer.write(dir, journalFile, journalText(files), mode) || !writer.sync(dir.fd())) {
-        (void)writer.remove(dir, journalFile);
+    const auto names = writeNew(dir, writer, files);
+    // The lock file's name, made by this copy or another, is on disk from the first sync on.
+    if (!names || !writer.journal(dir, journalText(files)) ||
+        !(dir.lockFile->synced || writer.sync(dir.fd()))) {
+        (void)writer.journal(dir, {});
+        for (const std::string& name : names.value_or(NewNames{})) {
+            (void)(name.empty() || writer.remove(dir, name));
+        }
         return false;
     }
-    (void)(putInPlace(dir, writer, files) && writer.remove(dir, journalFile));
+    dir.lockFile->synced = true;
+    (void)(renameNew(dir, writer, *names) && writer.journal(dir, {}));
     return true;
 }
 
@@ -275,6 +321,15 @@ bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::
     }
     ::unlinkat(dir.fd(), path.c_str(), 0);
     return false;
+}
+
+bool FileWriter::journal(const ScoreDirectory& dir, std::string_view bytes)
+{
+    const int fd = dir.lockFile->fd();
+    return bytes.empty() ? ::ftruncate(fd, 0) == 0
+                         : ::pwrite(fd, bytes.data(), bytes.size(), 0) ==
+                                   static_cast<ssize_t>(bytes.size()) &&
+                               sync(fd);
 }
 
 bool FileWriter::replace(const ScoreDirectory& dir, const std::string& from, const std::string& to)

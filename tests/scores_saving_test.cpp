@@ -34,12 +34,15 @@ class FailingWriter : public FileWriter {
     bool write(const ScoreDirectory& dir, const std::string& name, std::string_view bytes,
                std::optional<mode_t> mode) override
     {
-        if ((name == ".quintor.journal" && failing_ == Step::journal) ||
-            (name.starts_with(".scores.dat") && failing_ == Step::firstTemporary) ||
+        if ((name.starts_with(".scores.dat") && failing_ == Step::firstTemporary) ||
             (name.starts_with(".names.dat") && failing_ == Step::secondTemporary)) {
             return false;
         }
         return FileWriter::write(dir, name, bytes, mode);
+    }
+    bool journal(const ScoreDirectory& dir, std::string_view bytes) override
+    {
+        return (bytes.empty() || failing_ != Step::journal) && FileWriter::journal(dir, bytes);
     }
     bool replace(const ScoreDirectory& dir, const std::string& from, const std::string& to) override
     {
@@ -77,10 +80,11 @@ TEST_F(SavingTest, aStepThatFailsLeavesTheOldPairOrSavesTheNewOneAsToldAndNoTemp
         Step step;
         bool saved; // once the journal stands, the next to lock puts the new pair in place
     };
+    // Both new files are written before the journal, which is the save.
     const std::vector<Failure> failures = {
+        {"the first temporary file", Step::firstTemporary, false},
+        {"the second temporary file, once the first is written", Step::secondTemporary, false},
         {"the journal of both new files", Step::journal, false},
-        {"the first temporary file", Step::firstTemporary, true},
-        {"the second temporary file, once the first is in place", Step::secondTemporary, true},
         {"the rename of the first", Step::firstRename, true},
         {"the rename of the second, once the first is in place", Step::secondRename, true},
     };

@@ -59,6 +59,16 @@ inline const TablePlaces newPlaces{.names = {"A", "N", "B", "C", "D"},
 // What a directory holds after a save that left nothing behind: the table and the lock file.
 inline const std::set<std::string> onlyTheTable = {".quintor.lock", "names.dat", "scores.dat"};
 
+// A save's journal stands in the lock file, which is empty while none does; a game of an older
+// version left its journal under a name of its own.
+inline const std::string journalFile = ".quintor.lock";
+inline const std::string oldJournalFile = ".quintor.journal";
+inline bool journalStands(const std::filesystem::path& dir)
+{
+    std::error_code error;
+    return std::filesystem::file_size(dir / journalFile, error) > 0 && !error;
+}
+
 // The old table's two files, in a directory emptied of whatever an earlier step left there.
 inline void putOldTable(const std::filesystem::path& dir)
 {

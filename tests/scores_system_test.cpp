@@ -72,7 +72,7 @@ void killedSave(const fs::path& dir, const std::string& to)
                   return HighScores(dir, writer).updateTable(95, "N").saved ? 0 : 1;
               }),
               9);
-    ASSERT_TRUE(fs::exists(dir / ".quintor.journal"));
+    ASSERT_TRUE(testing::journalStands(dir));
 }
 
 // A table of the tester's own.
@@ -139,7 +139,7 @@ TEST_F(SystemTest, whatASaveLeavesStandingShowsNoOneWhatTheFileItReplacesWouldNo
     ::chmod((dir / "names.dat").c_str(), 0600);
     ::chmod((dir / "scores.dat").c_str(), 0644);
     killedSave(dir, "names.dat");
-    EXPECT_EQ(modeOf(dir / ".quintor.journal") & 0077, 0U);
+    EXPECT_EQ(modeOf(dir / testing::journalFile) & 0077, 0U);
     EXPECT_EQ(modeOf(dir / ".names.dat.quintor-new"), 0600U);
     if (testing::runsAsRoot()) {
         const pid_t child = ::fork();
@@ -149,7 +149,7 @@ TEST_F(SystemTest, whatASaveLeavesStandingShowsNoOneWhatTheFileItReplacesWouldNo
                 ::setuid(neighbour) != 0) {
                 ::_exit(2);
             }
-            ::_exit(::open((dir / ".quintor.journal").c_str(), O_RDONLY) >= 0 ? 1 : 0);
+            ::_exit(::open((dir / testing::journalFile).c_str(), O_RDONLY) >= 0 ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -187,7 +187,7 @@ TEST_F(SystemTest, anotherUsersFileAtANewFilesNameInASharedDirectoryStopsNoSave)
     }
     EXPECT_EQ(contents(dir / "scores.dat"), "100,97,96,95,90\r\n");
     EXPECT_EQ(contents(dir / ".scores.dat.quintor-new"), "theirs\n");
-    EXPECT_FALSE(fs::exists(dir / ".quintor.journal"));
+    EXPECT_FALSE(testing::journalStands(dir));
 }
 
 TEST_F(SystemTest, aReplayReplacesNoTableASaveWouldNotReplaceAndTheSaveIsRefused)
@@ -236,7 +236,7 @@ TEST_F(SystemTest, aReplayReplacesNoTableASaveWouldNotReplaceAndTheSaveIsRefused
 void editJournal(const fs::path& dir, const std::function<void(std::vector<std::string>&)>& edit,
                  const std::function<std::string(const std::string&)>& body = {})
 {
-    const std::string text = contents(dir / ".quintor.journal");
+    const std::string text = contents(dir / testing::journalFile);
     const std::size_t end = text.find('\n');
     std::vector<std::string> head;
     std::istringstream words(text.substr(0, end));
@@ -250,8 +250,8 @@ void editJournal(const fs::path& dir, const std::function<void(std::vector<std::
     for (const std::string& word : head) {
         line += (line.empty() ? "" : " ") + word;
     }
-    put(dir / ".quintor.journal", line + '\n' + rest);
-    ::chmod((dir / ".quintor.journal").c_str(), 0600);
+    put(dir / testing::journalFile, line + '\n' + rest);
+    ::chmod((dir / testing::journalFile).c_str(), 0600);
 }
 
 TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
@@ -283,7 +283,7 @@ TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
         killedSave(dir, "scores.dat");
         const mode_t before = modeOf(dir / "scores.dat");
         editJournal(dir, b.head, b.body);
-        testing::giveToPlayer(dir / ".quintor.journal");
+        testing::giveToPlayer(dir / testing::journalFile);
         EXPECT_EQ(testing::asPlayer([&] {
                       HighScores table(dir);
                       table.loadTable();
@@ -293,7 +293,7 @@ TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
         EXPECT_EQ(modeOf(dir / "scores.dat"), before);
         EXPECT_EQ(modeOf(dir / "names.dat"), before);
         EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
-        EXPECT_FALSE(fs::exists(dir / ".quintor.journal"));
+        EXPECT_FALSE(testing::journalStands(dir));
     }
 }
 
@@ -329,7 +329,7 @@ TEST_F(TableTest, aFailedSyncOfTheDirectoryBeforeTheRenamesSavesNothingAndAfterT
         FailingDirectorySync writer(1);
         HighScores table(dir, writer);
         EXPECT_TRUE(table.updateTable(95, "N").saved);
-        EXPECT_TRUE(fs::exists(dir / ".quintor.journal"));
+        EXPECT_TRUE(testing::journalStands(dir));
         EXPECT_EQ(shownFrom(dir), newPlaces);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }
@@ -381,7 +381,7 @@ TEST_F(TableTest, aJournalOfAnEarlierSavePutBackIsRemovedAndUndoesNothing)
                      const std::string& to) override
         {
             if (!fs::exists(to_)) {
-                fs::copy_file(fs::path(dir_) / ".quintor.journal", to_);
+                fs::copy_file(fs::path(dir_) / testing::journalFile, to_);
             }
             return FileWriter::replace(d, from, to);
         }
@@ -397,10 +397,16 @@ TEST_F(TableTest, aJournalOfAnEarlierSavePutBackIsRemovedAndUndoesNothing)
     ASSERT_TRUE(HighScores(dir).updateTable(85, "M").saved);
     ASSERT_TRUE(HighScores(dir).updateTable(75, "L").saved);
     const TablePlaces later = shownFrom(dir);
-    fs::copy_file(elsewhere.path() / "journal", dir / ".quintor.journal");
-    EXPECT_EQ(shownFrom(dir), later);
-    EXPECT_EQ(entries(dir), onlyTheTable);
     EXPECT_EQ(later.names, (std::array<std::string, 5>{"A", "N", "B", "M", "C"}));
+    // Into the lock file, or where a game of an older version kept its journal.
+    for (const std::string& name : {testing::journalFile, testing::oldJournalFile}) {
+        SCOPED_TRACE(name);
+        put(dir / name, contents(elsewhere.path() / "journal"));
+        ::chmod((dir / name).c_str(), 0600);
+        EXPECT_EQ(shownFrom(dir), later);
+        EXPECT_EQ(entries(dir), onlyTheTable);
+        EXPECT_FALSE(testing::journalStands(dir));
+    }
 }
 
 } // namespace

@@ -16,6 +16,14 @@
 
 namespace quintor {
 
+// The table's lock file, held open from one save to the next; a save's journal stands in it.
+struct LockFile : Descriptor {
+    using Descriptor::Descriptor;
+    uid_t player = ::geteuid(); // who opened it
+    bool synced = false;        // its name on disk since it was opened
+    bool empty = false;         // of a journal, when last locked
+};
+
 // Held open, so that every name is looked up here even if the path moves; a path will do.
 struct ScoreDirectory : Descriptor {
     ScoreDirectory(const std::filesystem::path& path)
@@ -23,7 +31,7 @@ struct ScoreDirectory : Descriptor {
     {
     }
     [[nodiscard]] static ScoreDirectory working() { return {"."}; } // also once deleted
-    mutable std::optional<Descriptor> lockFile; // of the table in it, once opened
+    mutable std::optional<LockFile> lockFile; // of the table in it, once opened
 };
 
 // The file operations of a save, virtual so that a test can make one fail or leave out syncs.
@@ -35,6 +43,8 @@ class FileWriter {
                                      std::string_view bytes, std::optional<mode_t> mode);
     // Where a rename will not replace a file (FAT under FUSE on Debian 13 says EEXIST), the old
     // file goes first: the journal holds its new contents while none stands.
+    // The journal of a save into the lock file, which is empty while none stands, and synced.
+    [[nodiscard]] virtual bool journal(const ScoreDirectory& dir, std::string_view bytes);
     [[nodiscard]] virtual bool replace(const ScoreDirectory& dir, const std::string& from,
                                        const std::string& to);
     [[nodiscard]] virtual bool remove(const ScoreDirectory& dir, const std::string& name)
