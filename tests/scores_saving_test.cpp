@@ -107,6 +107,30 @@ TEST_F(SavingTest, aStepThatFailsLeavesTheOldPairOrSavesTheNewOneAsToldAndNoTemp
     }
 }
 
+// The real writer, keeping the name of every file it makes.
+class NamingWriter : public FileWriter {
+  public:
+    bool write(const ScoreDirectory& dir, const std::string& name, std::string_view bytes,
+               std::optional<mode_t> mode) override
+    {
+        made.push_back(name);
+        return FileWriter::write(dir, name, bytes, mode);
+    }
+    std::vector<std::string> made;
+};
+
+// Each file a save makes costs about as much as a plain save of one file, on tmpfs most.
+TEST_F(SavingTest, aSaveMakesNoFileButTheTwoNewOnes)
+{
+    NamingWriter writer;
+    HighScores table(dir, writer);
+    table.loadTable();
+    ASSERT_TRUE(table.updateTable(95, "N").saved);
+    EXPECT_EQ(writer.made,
+              (std::vector<std::string>{".scores.dat.quintor-new", ".names.dat.quintor-new"}));
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
 TEST_F(SavingTest, aDirectoryInPlaceOfTheNamesFileUndoesTheScoresFile)
 {
     std::filesystem::remove(dir / "names.dat");

@@ -231,6 +231,49 @@ TEST_F(SystemTest, aReplayReplacesNoTableASaveWouldNotReplaceAndTheSaveIsRefused
     }
 }
 
+TEST_F(SystemTest, aLockFileThePlayerMadeReadableIsTheirsAloneBeforeItHoldsAJournal)
+{
+    put(dir / testing::journalFile, "");
+    testing::giveToPlayer(dir / testing::journalFile);
+    ::chmod((dir / testing::journalFile).c_str(), 0644);
+    killedSave(dir, "scores.dat");
+    EXPECT_EQ(modeOf(dir / testing::journalFile), 0600U);
+}
+
+// A game of an older version kept its journal under a name of its own; one it left when it
+// was killed is finished over the pair it was written against, and removed unreplayed over
+// any other.
+TEST_F(TableTest, aJournalAnOlderGameLeftIsFinishedOrRemoved)
+{
+    const std::string newScores = "100,95,90,80,70\r\n";
+    const std::string newNames = "\"A\",\"N\",\"B\",\"C\",\"D\"\r\n";
+    struct Left {
+        const char* story;
+        std::string scoresNow;
+        std::string journal;
+        TablePlaces shown;
+    };
+    const std::vector<Left> leftovers = {
+        {"killed before its first rename", oldScores, testing::journalHolding(newScores, newNames),
+         newPlaces},
+        {"killed between its renames", newScores, testing::journalHolding(newScores, newNames),
+         newPlaces},
+        {"written over another pair", oldScores,
+         testing::journalHolding(newScores, newNames, "1,1,1,1,1\r\n"), oldPlaces},
+    };
+    for (const Left& left : leftovers) {
+        SCOPED_TRACE(left.story);
+        putOldTable(dir);
+        put(dir / "scores.dat", left.scoresNow);
+        put(dir / testing::oldJournalFile, left.journal);
+        EXPECT_EQ(shownFrom(dir), left.shown);
+        EXPECT_EQ(entries(dir), onlyTheTable);
+        HighScores next(dir);
+        ASSERT_TRUE(next.updateTable(1, "later").saved);
+        EXPECT_EQ(shownFrom(dir), left.shown);
+    }
+}
+
 // The journal a killed save left, with its head changed as `edit` says and its checksum
 // made right again, so that only the change is wrong.
 void editJournal(const fs::path& dir, const std::function<void(std::vector<std::string>&)>& edit,
