@@ -171,45 +171,36 @@ std::optional<TableFiles> parseJournal(const std::string& text)
                                                           : std::nullopt;
 }
 
-using NewNames = std::array<std::string, 2>; // empty where a file has no new contents
-
-// Each file's new contents whole under a name of its own, with the mode it stood with; both or
-// neither stand.  Another user's file at the new name, in a shared directory, would stop every
-// save, so the player's own name is taken then.
-std::optional<NewNames> writeNew(const ScoreDirectory& dir, FileWriter& writer,
-                                 const TableFiles& files)
+// Each file's new contents whole under a name of its own, with the mode it stood with; once
+// both stand and `between` holds, each under its table name, and the directory synced before
+// the journal goes, or a power cut could undo a rename.  Another user's file at the new name, in
+// a shared directory, would stop every save, so the player's own name is taken then.
+bool putInPlace(
+    const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files,
+    const std::function<bool()>& between = [] { return true; })
 {
-    NewNames names;
+    std::array<std::string, 2> names; // empty where a file has no new contents
+    bool written = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto put = [&](const std::string& name) {
-            names[i] = writer.write(dir, name, *files[i].bytes, files[i].mode) ? name : "";
-            return !names[i].empty();
+            return writer.write(dir, name, *files[i].bytes, files[i].mode) &&
+                   (names[i] = name, true);
         };
-        if (files[i].bytes && !put(newNames[i]) &&
-            !put(newNames[i] + "-" + std::to_string(::geteuid()))) {
-            (void)(names[0].empty() || writer.remove(dir, names[0]));
-            return {};
-        }
+        written = written && (!files[i].bytes || put(newNames[i]) ||
+                              put(newNames[i] + "-" + std::to_string(::geteuid())));
     }
-    return names;
-}
-
-// Then each under its table name, and the directory synced before the journal goes, or a power
-// cut could undo a rename.
-bool renameNew(const ScoreDirectory& dir, FileWriter& writer, const NewNames& names)
-{
+    if (!written || !between()) {
+        for (const std::string& name : names) {
+            (void)(name.empty() || writer.remove(dir, name));
+        }
+        return false;
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!names[i].empty() && !writer.replace(dir, names[i], tableFiles[i])) {
             return false;
         }
     }
     return writer.sync(dir.fd());
-}
-
-bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files)
-{
-    const auto names = writeNew(dir, writer, files);
-    return names && renameNew(dir, writer, *names);
 }
 
 struct TableOnDisk {
@@ -281,19 +272,16 @@ bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, con
 {
     files[0].over = checksum(over[0].bytes);
     files[1].over = checksum(over[1].bytes);
-    const auto names = writeNew(dir, writer, files);
     // The lock file's name, made by this copy or another, is on disk from the first sync on.
-    if (!names || !writer.journal(dir, journalText(files)) ||
-        !(dir.lockFile->synced || writer.sync(dir.fd()))) {
-        (void)writer.journal(dir, {});
-        for (const std::string& name : names.value_or(NewNames{})) {
-            (void)(name.empty() || writer.remove(dir, name));
-        }
-        return false;
-    }
-    dir.lockFile->synced = true;
-    (void)(renameNew(dir, writer, *names) && writer.journal(dir, {}));
-    return true;
+    bool stands = false;
+    const bool placed = putInPlace(dir, writer, files, [&] {
+        stands = writer.journal(dir, journalText(files)) &&
+                 (dir.lockFile->synced || writer.sync(dir.fd()));
+        return stands || (writer.journal(dir, {}), false);
+    });
+    dir.lockFile->synced = dir.lockFile->synced || stands;
+    (void)(placed && writer.journal(dir, {}));
+    return stands;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <type_traits>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -100,12 +101,16 @@ TEST_F(SavingTest, aStepThatFailsLeavesTheOldPairOrSavesTheNewOneAsToldAndNoTemp
             expectOldTableUntouched();
             continue;
         }
-        HighScores next(dir);
+        HighScores next(dir, testing::realFiles);
         next.loadTable();
         EXPECT_EQ(next.places(), testing::newPlaces);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }
 }
+
+// A table is made with the file operations of whoever makes it, never with a shared default.
+static_assert(!std::is_constructible_v<HighScores, ScoreDirectory>);
+static_assert(std::is_constructible_v<HighScores, ScoreDirectory, FileWriter&>);
 
 // The real writer, keeping the name of every file it makes.
 class NamingWriter : public FileWriter {
@@ -135,7 +140,7 @@ TEST_F(SavingTest, aDirectoryInPlaceOfTheNamesFileUndoesTheScoresFile)
 {
     std::filesystem::remove(dir / "names.dat");
     std::filesystem::create_directory(dir / "names.dat");
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     EXPECT_FALSE(table.updateTable(95, "N").saved);
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "names.dat"));
@@ -161,7 +166,7 @@ TEST_F(SavingTest, aDiskThatFillsUpMidFileLeavesTheOldTable)
     rlimit tiny = saved;
     tiny.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     const bool savedOk = table.updateTable(95, "N").saved;
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldSignal);
@@ -181,7 +186,7 @@ TEST_F(SavingTest, aPathThatIsNotADirectoryIsReportedAndLeftAlone)
     };
     for (const auto& [story, place] : places) {
         SCOPED_TRACE(story);
-        HighScores table(place);
+        HighScores table(place, testing::realFiles);
         EXPECT_FALSE(table.updateTable(95, "N").saved);
     }
     EXPECT_EQ(contents(file), "not a directory");
@@ -192,7 +197,7 @@ TEST_F(SavingTest, aDirectoryRemovedBetweenGamesIsReported)
 {
     const std::filesystem::path gone = dir / "sub";
     std::filesystem::create_directory(gone);
-    HighScores table(gone);
+    HighScores table(gone, testing::realFiles);
     ASSERT_TRUE(table.updateTable(1, "first").saved);
     std::filesystem::remove_all(gone);
     EXPECT_FALSE(table.updateTable(2, "second").saved);
@@ -208,7 +213,7 @@ TEST_F(SavingTest, aReadOnlyDirectoryIsReported)
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
                                           std::filesystem::perms::owner_exec);
     const int saved = testing::asPlayer([this] {
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         return table.updateTable(95, "N").saved ? 1 : 0;
     });
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
@@ -223,7 +228,7 @@ TEST_F(SavingTest, aSavedFileKeepsThePermissionsThePlayerGaveIt)
 {
     std::filesystem::permissions(dir / "scores.dat", std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write);
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     ASSERT_TRUE(table.updateTable(95, "N").saved);
     EXPECT_EQ(std::filesystem::status(dir / "scores.dat").permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/places.h"
+#include "scores/high_scores.h"
 #include "temp_dir.h"
 
 #include <array>
@@ -46,6 +47,9 @@ inline int runCommand(const std::vector<std::string>& command,
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+// The game's own file operations, for the cases that break none of them.
+inline FileWriter realFiles;
 
 // The stored table most cases begin with, as its two files hold it and as the panel shows it,
 // and what the panel shows once a game of 95 by "N" has entered it.

@@ -43,7 +43,7 @@ mode_t modeOf(const fs::path& file)
 
 TablePlaces shownFrom(const fs::path& dir)
 {
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     return table.places();
 }
@@ -155,7 +155,10 @@ TEST_F(SystemTest, whatASaveLeavesStandingShowsNoOneWhatTheFileItReplacesWouldNo
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_EQ(WEXITSTATUS(status), 0) << "another user read the names from the journal";
     }
-    EXPECT_EQ(testing::asPlayer([&] { return HighScores(dir).updateTable(1, "later").saved; }), 1);
+    EXPECT_EQ(testing::asPlayer([&] {
+                  return HighScores(dir, testing::realFiles).updateTable(1, "later").saved;
+              }),
+              1);
     EXPECT_EQ(modeOf(dir / "names.dat"), 0600U);
     EXPECT_EQ(modeOf(dir / "scores.dat"), 0644U);
 }
@@ -164,7 +167,10 @@ TEST_F(SystemTest, aReplayKeepsTheModeEachFileHasNow)
 {
     killedSave(dir, "scores.dat");
     ::chmod((dir / "names.dat").c_str(), 0600);
-    EXPECT_EQ(testing::asPlayer([&] { return HighScores(dir).updateTable(1, "later").saved; }), 1);
+    EXPECT_EQ(testing::asPlayer([&] {
+                  return HighScores(dir, testing::realFiles).updateTable(1, "later").saved;
+              }),
+              1);
     EXPECT_EQ(modeOf(dir / "names.dat"), 0600U);
     EXPECT_EQ(shownFrom(dir).names[1], "N");
 }
@@ -181,7 +187,9 @@ TEST_F(SystemTest, anotherUsersFileAtANewFilesNameInASharedDirectoryStopsNoSave)
         ASSERT_EQ(::lchown((dir / name).c_str(), neighbour, neighbour), 0);
     }
     for (const int total : {95, 96, 97}) {
-        EXPECT_EQ(testing::asPlayer([&] { return HighScores(dir).updateTable(total, "N").saved; }),
+        EXPECT_EQ(testing::asPlayer([&] {
+                      return HighScores(dir, testing::realFiles).updateTable(total, "N").saved;
+                  }),
                   1)
             << total;
     }
@@ -220,7 +228,7 @@ TEST_F(SystemTest, aReplayReplacesNoTableASaveWouldNotReplaceAndTheSaveIsRefused
         f.freeze(dir / "scores.dat");
         const mode_t before = modeOf(dir / "scores.dat");
         const int saved = testing::asPlayer([&] {
-            HighScores table(dir);
+            HighScores table(dir, testing::realFiles);
             table.loadTable();
             return table.updateTable(1, "later").saved ? 1 : 0;
         });
@@ -268,7 +276,7 @@ TEST_F(TableTest, aJournalAnOlderGameLeftIsFinishedOrRemoved)
         put(dir / testing::oldJournalFile, left.journal);
         EXPECT_EQ(shownFrom(dir), left.shown);
         EXPECT_EQ(entries(dir), onlyTheTable);
-        HighScores next(dir);
+        HighScores next(dir, testing::realFiles);
         ASSERT_TRUE(next.updateTable(1, "later").saved);
         EXPECT_EQ(shownFrom(dir), left.shown);
     }
@@ -328,7 +336,7 @@ TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
         editJournal(dir, b.head, b.body);
         testing::giveToPlayer(dir / testing::journalFile);
         EXPECT_EQ(testing::asPlayer([&] {
-                      HighScores table(dir);
+                      HighScores table(dir, testing::realFiles);
                       table.loadTable();
                       return table.places() == oldPlaces ? 1 : 0;
                   }),
@@ -437,8 +445,8 @@ TEST_F(TableTest, aJournalOfAnEarlierSavePutBackIsRemovedAndUndoesNothing)
     Backup writer(elsewhere.path() / "journal");
     writer.dir_ = dir;
     ASSERT_TRUE(HighScores(dir, writer).updateTable(95, "N").saved);
-    ASSERT_TRUE(HighScores(dir).updateTable(85, "M").saved);
-    ASSERT_TRUE(HighScores(dir).updateTable(75, "L").saved);
+    ASSERT_TRUE(HighScores(dir, testing::realFiles).updateTable(85, "M").saved);
+    ASSERT_TRUE(HighScores(dir, testing::realFiles).updateTable(75, "L").saved);
     const TablePlaces later = shownFrom(dir);
     EXPECT_EQ(later.names, (std::array<std::string, 5>{"A", "N", "B", "M", "C"}));
     // Into the lock file, or where a game of an older version kept its journal.

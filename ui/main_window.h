@@ -136,6 +136,7 @@ class MainWindow : public QMainWindow, private Host {
 
     Hooks hooks_;
     std::unique_ptr<Random> random_;
+    FileWriter files_; // how the table writes its files, made before it
     HighScores table_;
     Ending ending_;
     Game game_;

@@ -41,10 +41,10 @@ class FileWriter {
     // A new file holding `bytes`, synced, the player's alone until whole, then `mode` if given.
     [[nodiscard]] virtual bool write(const ScoreDirectory& dir, const std::string& name,
                                      std::string_view bytes, std::optional<mode_t> mode);
+    // The journal of a save into the lock file, synced; no bytes empty it, as while none stands.
+    [[nodiscard]] virtual bool journal(const ScoreDirectory& dir, std::string_view bytes);
     // Where a rename will not replace a file (FAT under FUSE on Debian 13 says EEXIST), the old
     // file goes first: the journal holds its new contents while none stands.
-    // The journal of a save into the lock file, which is empty while none stands, and synced.
-    [[nodiscard]] virtual bool journal(const ScoreDirectory& dir, std::string_view bytes);
     [[nodiscard]] virtual bool replace(const ScoreDirectory& dir, const std::string& from,
                                        const std::string& to);
     [[nodiscard]] virtual bool remove(const ScoreDirectory& dir, const std::string& name)
@@ -53,7 +53,6 @@ class FileWriter {
     }
     virtual bool sync(int fd) { return ::fsync(fd) == 0; } // a new file, or the directory
 };
-inline FileWriter standardWriter;
 
 // A game's end waits no longer than copies finishing at once need; a read or Quit waits long.
 inline constexpr std::chrono::milliseconds gamePatience{100};
@@ -75,12 +74,12 @@ rewriteTable(const ScoreDirectory& dir, const Change& change, FileWriter& writer
 enum class Carried { done, nothing, refused, failed };
 // The files of `from`, modes kept, into an `into` without a table; `refused` if not read whole.
 [[nodiscard]] Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from,
-                                FileWriter& writer = standardWriter);
+                                FileWriter& writer);
 
-// The game's side of the table in one directory.  `writer` and `patience` are for tests.
+// The game's side of the table in one directory, saved through `writer`; `patience` is for tests.
 class HighScores : public HighScoreSide {
   public:
-    explicit HighScores(ScoreDirectory directory, FileWriter& writer = standardWriter,
+    explicit HighScores(ScoreDirectory directory, FileWriter& writer,
                         std::chrono::milliseconds patience = gamePatience)
         : directory_(std::move(directory)), writer_(writer), patience_(patience)
     {
