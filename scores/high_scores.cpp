@@ -11,8 +11,7 @@ namespace quintor {
 namespace {
 
 // Once a save's journal is on disk, its pair is the table, put in place by whoever locks next.
-// It stands in the lock file, which stays anyway, so that a save makes no third file; an older
-// game's stands under a name of its own.
+// It stands in the lock file, so that a save makes no third file; an older game's on its own.
 constexpr const char* lockFile = ".quintor.lock";
 constexpr const char* oldJournalFile = ".quintor.journal";
 // In the order a save puts them in place, and the names their new contents wait under.
@@ -31,8 +30,8 @@ using TableFiles = std::array<TableFile, 2>;
 
 // Where a name stands (EIO counts), and a regular file's bytes, whole or with its five fields
 // past `limit`: a FIFO would release a writer waiting in open().  Files are replaced whole.
-using FileRead = std::pair<std::optional<struct stat>, std::optional<std::string>>;
-FileRead readFile(int dir, const char* name, std::size_t limit)
+std::pair<std::optional<struct stat>, std::optional<std::string>>
+readFile(int dir, const char* name, std::size_t limit)
 {
     struct stat status {};
     if (::fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
@@ -69,18 +68,18 @@ Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
     struct stat status {};
     const auto own = [&] {
-        return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status, dir.lockFile->player);
+        return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status, dir.player);
     };
     if (!dir.lockFile) {
         dir.lockFile.emplace(::openat(
             dir.fd(), lockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        dir.lockFileSynced = false;
         if (!own()) {
             dir.lockFile.reset();
             return Locking::impossible;
         }
-        if ((status.st_mode & 0077) != 0) { // it holds the journal: the player's alone
-            (void)::fchmod(dir.lockFile->fd(), 0600);
-        }
+        // It holds the journal: the player's alone.
+        (void)((status.st_mode & 0077) == 0 || ::fchmod(dir.lockFile->fd(), 0600) == 0);
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(dir.lockFile->fd(), LOCK_EX | LOCK_NB) != 0) {
@@ -91,7 +90,7 @@ Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (own()) {
-        dir.lockFile->empty = status.st_size == 0;
+        dir.lockFileEmpty = status.st_size == 0;
         return Locking::held;
     }
     dir.lockFile.reset();
@@ -187,7 +186,7 @@ bool putInPlace(
                    (names[i] = name, true);
         };
         written = written && (!files[i].bytes || put(newNames[i]) ||
-                              put(newNames[i] + "-" + std::to_string(::geteuid())));
+                              put(newNames[i] + "-" + std::to_string(dir.player)));
     }
     if (!written || !between()) {
         for (const std::string& name : names) {
@@ -215,7 +214,7 @@ struct TableOnDisk {
 TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
     TableOnDisk stored;
-    const uid_t player = locked ? dir.lockFile->player : ::geteuid();
+    const uid_t player = dir.player;
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
@@ -225,10 +224,11 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
         }
     }
     stored.replaceable = locked && stored.replaceable && whole(stored.files);
-    // A lock file found empty once locked need not be read.
-    for (const char* name : {oldJournalFile, locked && dir.lockFile->empty ? nullptr : lockFile}) {
-        const auto [status, text] =
-            name ? readFile(dir.fd(), name, 2 * tableFileLimit + journalHead) : FileRead{};
+    for (const char* name : {oldJournalFile, lockFile}) {
+        if (name == lockFile && locked && dir.lockFileEmpty) {
+            continue; // found empty once locked, so not read
+        }
+        const auto [status, text] = readFile(dir.fd(), name, 2 * tableFileLimit + journalHead);
         if (!status || (name == lockFile && status->st_size == 0)) {
             continue;
         }
@@ -276,10 +276,10 @@ bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, con
     bool stands = false;
     const bool placed = putInPlace(dir, writer, files, [&] {
         stands = writer.journal(dir, journalText(files)) &&
-                 (dir.lockFile->synced || writer.sync(dir.fd()));
+                 (dir.lockFileSynced || writer.sync(dir.fd()));
         return stands || (writer.journal(dir, {}), false);
     });
-    dir.lockFile->synced = dir.lockFile->synced || stands;
+    dir.lockFileSynced = dir.lockFileSynced || stands;
     (void)(placed && writer.journal(dir, {}));
     return stands;
 }

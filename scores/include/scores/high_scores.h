@@ -16,14 +16,6 @@
 
 namespace quintor {
 
-// The table's lock file, held open from one save to the next; a save's journal stands in it.
-struct LockFile : Descriptor {
-    using Descriptor::Descriptor;
-    uid_t player = ::geteuid(); // who opened it
-    bool synced = false;        // its name on disk since it was opened
-    bool empty = false;         // of a journal, when last locked
-};
-
 // Held open, so that every name is looked up here even if the path moves; a path will do.
 struct ScoreDirectory : Descriptor {
     ScoreDirectory(const std::filesystem::path& path)
@@ -31,7 +23,11 @@ struct ScoreDirectory : Descriptor {
     {
     }
     [[nodiscard]] static ScoreDirectory working() { return {"."}; } // also once deleted
-    mutable std::optional<LockFile> lockFile; // of the table in it, once opened
+    // Once opened, the lock file (it holds a save's journal), its name on disk since, and empty
+    // when last locked.
+    mutable std::optional<Descriptor> lockFile;
+    mutable bool lockFileSynced = false, lockFileEmpty = false;
+    uid_t player = ::geteuid(); // who opened it
 };
 
 // The file operations of a save, virtual so that a test can make one fail or leave out syncs.
