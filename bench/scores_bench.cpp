@@ -30,7 +30,8 @@ class TableDir {
         } catch (const std::system_error&) {
             return;
         }
-        HighScores table(dir_->path());
+        FileWriter files;
+        HighScores table(dir_->path(), files);
         for (int total = 100; total < 105; ++total) {
             ok_ = table.updateTable(total, "Player " + std::to_string(total)).saved;
         }
@@ -53,7 +54,8 @@ std::filesystem::path parentOf(int place)
 void endOfGameSave(benchmark::State& state)
 {
     const TableDir dir(parentOf(static_cast<int>(state.range(0))));
-    HighScores table(dir.path());
+    FileWriter files;
+    HighScores table(dir.path(), files);
     if (!dir.ok()) {
         state.SkipWithError("no table directory");
         return;
@@ -104,7 +106,8 @@ BENCHMARK(plainWriteSyncRename)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(bench
 void saveAgainstPlain(benchmark::State& state)
 {
     const TableDir dir(parentOf(static_cast<int>(state.range(0))));
-    HighScores table(dir.path());
+    FileWriter files;
+    HighScores table(dir.path(), files);
     const TableDir plainDir(parentOf(static_cast<int>(state.range(0))));
     const ScoreDirectory plain(plainDir.path());
     std::vector<double> ratios;
@@ -130,7 +133,8 @@ BENCHMARK(saveAgainstPlain)->ArgName("inMemory")->Arg(0)->Arg(1)->Unit(benchmark
 void loadTable(benchmark::State& state)
 {
     const TableDir dir(parentOf(static_cast<int>(state.range(0))));
-    HighScores table(dir.path());
+    FileWriter files;
+    HighScores table(dir.path(), files);
     for (auto _ : state) {
         table.loadTable();
         benchmark::DoNotOptimize(table);

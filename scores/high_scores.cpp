@@ -11,8 +11,9 @@ namespace quintor {
 namespace {
 
 // Once a save's journal is on disk, its pair is the table, put in place by whoever locks next.
+// It stands in the lock file, so that a save makes no third file; an older game's on its own.
 constexpr const char* lockFile = ".quintor.lock";
-constexpr const char* journalFile = ".quintor.journal";
+constexpr const char* oldJournalFile = ".quintor.journal";
 // In the order a save puts them in place, and the names their new contents wait under.
 constexpr std::array tableFiles = {"scores.dat", "names.dat"};
 const std::array<std::string, 2> newNames = {".scores.dat.quintor-new", ".names.dat.quintor-new"};
@@ -52,10 +53,10 @@ readFile(int dir, const char* name, std::size_t limit)
 }
 
 // One file with one name, of the player or of root (the player's game run as root).
-bool isOwn(const struct stat& status)
+bool isOwn(const struct stat& status, uid_t player)
 {
     return S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-           (status.st_uid == ::geteuid() || status.st_uid == 0);
+           (status.st_uid == player || status.st_uid == 0);
 }
 
 // Another copy holds the table for a while; where no lock can be had at all (another user's
@@ -66,14 +67,19 @@ enum class Locking { held, busy, impossible };
 Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
 {
     struct stat status {};
-    const auto own = [&] { return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status); };
+    const auto own = [&] {
+        return ::fstat(dir.lockFile->fd(), &status) == 0 && isOwn(status, dir.player);
+    };
     if (!dir.lockFile) {
         dir.lockFile.emplace(::openat(
-            dir.fd(), lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+            dir.fd(), lockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        dir.lockFileSynced = false;
         if (!own()) {
             dir.lockFile.reset();
             return Locking::impossible;
         }
+        // It holds the journal: the player's alone.
+        (void)((status.st_mode & 0077) == 0 || ::fchmod(dir.lockFile->fd(), 0600) == 0);
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(dir.lockFile->fd(), LOCK_EX | LOCK_NB) != 0) {
@@ -84,6 +90,7 @@ Locking lock(const ScoreDirectory& dir, std::chrono::milliseconds patience)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (own()) {
+        dir.lockFileEmpty = status.st_size == 0;
         return Locking::held;
     }
     dir.lockFile.reset();
@@ -163,18 +170,32 @@ std::optional<TableFiles> parseJournal(const std::string& text)
                                                           : std::nullopt;
 }
 
-// Each with the mode it stood with; then the directory synced, before the journal goes, or a
-// power cut could undo a rename.
-bool putInPlace(const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files)
+// Each file's new contents whole under a name of its own, with the mode it stood with; once
+// both stand and `between` holds, each under its table name, and the directory synced before
+// the journal goes, or a power cut could undo a rename.  Another user's file at the new name, in
+// a shared directory, would stop every save, so the player's own name is taken then.
+bool putInPlace(
+    const ScoreDirectory& dir, FileWriter& writer, const TableFiles& files,
+    const std::function<bool()>& between = [] { return true; })
 {
+    std::array<std::string, 2> names; // empty where a file has no new contents
+    bool written = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        // Another user's file at the new name, in a shared directory, would stop every save.
-        const auto own = [&] { return newNames[i] + "-" + std::to_string(::geteuid()); };
-        const bool first =
-            files[i].bytes && writer.write(dir, newNames[i], *files[i].bytes, files[i].mode);
-        if (files[i].bytes &&
-            !((first || writer.write(dir, own(), *files[i].bytes, files[i].mode)) &&
-              writer.replace(dir, first ? newNames[i] : own(), tableFiles[i]))) {
+        const auto put = [&](const std::string& name) {
+            return writer.write(dir, name, *files[i].bytes, files[i].mode) &&
+                   (names[i] = name, true);
+        };
+        written = written && (!files[i].bytes || put(newNames[i]) ||
+                              put(newNames[i] + "-" + std::to_string(dir.player)));
+    }
+    if (!written || !between()) {
+        for (const std::string& name : names) {
+            (void)(name.empty() || writer.remove(dir, name));
+        }
+        return false;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].empty() && !writer.replace(dir, names[i], tableFiles[i])) {
             return false;
         }
     }
@@ -193,7 +214,7 @@ struct TableOnDisk {
 TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool locked)
 {
     TableOnDisk stored;
-    const uid_t player = ::geteuid();
+    const uid_t player = dir.player;
     for (std::size_t i = 0; i < tableFiles.size(); ++i) {
         auto [status, bytes] = readFile(dir.fd(), tableFiles[i], tableFileLimit);
         if (status) {
@@ -203,28 +224,40 @@ TableOnDisk tableOnDisk(const ScoreDirectory& dir, FileWriter& writer, bool lock
         }
     }
     stored.replaceable = locked && stored.replaceable && whole(stored.files);
-    const auto [journalStatus, text] =
-        readFile(dir.fd(), journalFile, 2 * tableFileLimit + journalHead);
-    if (!journalStatus) {
-        return stored;
-    }
-    const bool own = isOwn(*journalStatus) && text;
-    auto journal = own ? parseJournal(*text) : std::nullopt;
-    for (std::size_t i = 0; journal && i < tableFiles.size(); ++i) {
-        // Only over the pair it was written against, maybe in part replaced: another (an old
-        // one put back) would undo later saves.  Each file keeps the mode it has now.
-        const TableFile& now = stored.files[i];
-        if (now.bytes && checksum(now.bytes) != (*journal)[i].over &&
-            now.bytes != (*journal)[i].bytes) {
-            journal.reset();
-        } else if (now.mode) {
-            (*journal)[i].mode = now.mode;
+    for (const char* name : {oldJournalFile, lockFile}) {
+        if (name == lockFile && locked && dir.lockFileEmpty) {
+            continue; // found empty once locked, so not read
         }
+        const auto [status, text] = readFile(dir.fd(), name, 2 * tableFileLimit + journalHead);
+        if (!status || (name == lockFile && status->st_size == 0)) {
+            continue;
+        }
+        const bool own = isOwn(*status, player) && text;
+        // A journal this reader may not read: the new files stand whole while it does.
+        for (std::size_t i = 0; name == lockFile && !text && isOwn(*status, player) && i < 2; ++i) {
+            auto [newStatus, bytes] = readFile(dir.fd(), newNames[i].c_str(), tableFileLimit);
+            if (newStatus && isOwn(*newStatus, player) && bytes) {
+                stored.files[i].bytes = std::move(bytes);
+            }
+        }
+        auto journal = own ? parseJournal(*text) : std::nullopt;
+        for (std::size_t i = 0; journal && i < tableFiles.size(); ++i) {
+            // Only over the pair it was written against, maybe in part replaced: another (an
+            // old one put back) would undo later saves.  Each file keeps the mode it has now.
+            const TableFile& now = stored.files[i];
+            if (now.bytes && checksum(now.bytes) != (*journal)[i].over &&
+                now.bytes != (*journal)[i].bytes) {
+                journal.reset();
+            } else if (now.mode) {
+                (*journal)[i].mode = now.mode;
+            }
+        }
+        stored.replaceable =
+            own && stored.replaceable && (!journal || putInPlace(dir, writer, *journal)) &&
+            (name == lockFile ? writer.journal(dir, {}) : writer.remove(dir, name));
+        stored.files = journal ? *journal : stored.files;
     }
-    const bool replaced = own && stored.replaceable &&
-                          (!journal || putInPlace(dir, writer, *journal)) &&
-                          writer.remove(dir, journalFile);
-    return {journal ? *journal : stored.files, replaced};
+    return stored;
 }
 
 StoredPlaces placesOf(const TableFiles& files)
@@ -233,21 +266,22 @@ StoredPlaces placesOf(const TableFiles& files)
 }
 
 // Once the journal and its name are on disk the save stands, even if a file is not put in place
-// now; until then nothing is saved.  The journal shows no one what either file would not, and
-// whoever may read both sees one pair.
+// now; until then nothing is saved.  The new files stand whole before it, so that whoever may
+// read both files but not the journal still sees one pair.
 bool commit(const ScoreDirectory& dir, FileWriter& writer, TableFiles files, const TableFiles& over)
 {
     files[0].over = checksum(over[0].bytes);
     files[1].over = checksum(over[1].bytes);
-    const auto mode = files[0].mode && files[1].mode
-                          ? std::optional(*files[0].mode & *files[1].mode)
-                          : std::nullopt;
-    if (!writer.write(dir, journalFile, journalText(files), mode) || !writer.sync(dir.fd())) {
-        (void)writer.remove(dir, journalFile);
-        return false;
-    }
-    (void)(putInPlace(dir, writer, files) && writer.remove(dir, journalFile));
-    return true;
+    // The lock file's name, made by this copy or another, is on disk from the first sync on.
+    bool stands = false;
+    const bool placed = putInPlace(dir, writer, files, [&] {
+        stands = writer.journal(dir, journalText(files)) &&
+                 (dir.lockFileSynced || writer.sync(dir.fd()));
+        return stands || (writer.journal(dir, {}), false);
+    });
+    dir.lockFileSynced = dir.lockFileSynced || stands;
+    (void)(placed && writer.journal(dir, {}));
+    return stands;
 }
 
 } // namespace
@@ -275,6 +309,15 @@ bool FileWriter::write(const ScoreDirectory& dir, const std::string& path, std::
     }
     ::unlinkat(dir.fd(), path.c_str(), 0);
     return false;
+}
+
+bool FileWriter::journal(const ScoreDirectory& dir, std::string_view bytes)
+{
+    const int fd = dir.lockFile->fd();
+    return bytes.empty() ? ::ftruncate(fd, 0) == 0
+                         : ::pwrite(fd, bytes.data(), bytes.size(), 0) ==
+                                   static_cast<ssize_t>(bytes.size()) &&
+                               sync(fd);
 }
 
 bool FileWriter::replace(const ScoreDirectory& dir, const std::string& from, const std::string& to)

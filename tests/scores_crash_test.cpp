@@ -71,7 +71,7 @@ HighScoreTable loaded(const std::filesystem::path& dir, FileWriter& writer)
 
 TablePlaces shownFrom(const std::filesystem::path& dir)
 {
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     return table.places();
 }
@@ -238,7 +238,7 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
                                          std::filesystem::perm_options::remove);
         }
         const int readOnly = testing::asPlayer([this] {
-            HighScores table(dir);
+            HighScores table(dir, testing::realFiles);
             table.loadTable();
             return static_cast<int>(seen(table.places()));
         });
@@ -248,7 +248,7 @@ TEST_F(StoppedSaveTest, aSaveStoppedAtAnyStepIsFinishedOrUndoneByWhoeverComesNex
         EXPECT_NE(afterwards, Seen::neither);
         EXPECT_EQ(readOnly, static_cast<int>(afterwards));
 
-        HighScores next(dir);
+        HighScores next(dir, testing::realFiles);
         ASSERT_TRUE(next.updateTable(1, "later").saved);
         EXPECT_EQ(entries(dir), onlyTheTable);
         EXPECT_EQ(next.places().names[4], afterwards == Seen::newPair ? "D" : "E");
@@ -287,7 +287,7 @@ TEST_F(StoppedSaveTest, aCarryOverStoppedAtAnyStepLeavesNoTableOrTheWholeOldOne)
         }
         ASSERT_EQ(WEXITSTATUS(status), StoppingWriter::stopped);
         EXPECT_TRUE(afterwards == oldPlaces || afterwards == TablePlaces{});
-        HighScores next(dir);
+        HighScores next(dir, testing::realFiles);
         ASSERT_TRUE(next.updateTable(1, "later").saved);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
+#include "scores_stored_table.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST_F(DirectoryTest, aMovedDirectoryKeepsItsTableAndALinkAtItsOldPathIsNotFollo
 {
     fs::create_directory(dir / "game");
     put(dir / "game" / "scores.dat", "100,90,80,70,60\r\n");
-    HighScores table(dir / "game");
+    HighScores table(dir / "game", testing::realFiles);
     table.loadTable();
 
     fs::rename(dir / "game", dir / "moved");
@@ -69,7 +70,7 @@ TEST_F(DirectoryTest, aWorkingDirectoryDeeperThanAnyPathCanNameIsSavedInto)
                 return 2;
             }
         }
-        HighScores table(ScoreDirectory::working());
+        HighScores table(ScoreDirectory::working(), testing::realFiles);
         const bool saved = table.updateTable(42, "Deep").saved;
         table.loadTable();
         const bool read = table.places().scores[0] == "42" && table.places().names[0] == "Deep";
@@ -94,7 +95,7 @@ TEST_F(DirectoryTest, aDeletedWorkingDirectoryGivesAnEmptyTableAndAReportedSave)
         if (::chdir((dir / "gone").c_str()) != 0 || ::rmdir((dir / "gone").c_str()) != 0) {
             return 2;
         }
-        HighScores table(ScoreDirectory::working());
+        HighScores table(ScoreDirectory::working(), testing::realFiles);
         table.loadTable();
         const bool empty = table.places() == TablePlaces{};
         const bool saved = table.updateTable(5, "N").saved;

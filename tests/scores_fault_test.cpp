@@ -146,7 +146,7 @@ TEST_F(FaultTest, anIoErrorOrAKillAtAnySystemCallOfASaveLeavesTheOldPairOrTheNew
             broken.insert(broken.end(), save.begin(), save.end());
             const int status = run(broken);
 
-            HighScores next(dir);
+            HighScores next(dir, testing::realFiles);
             next.loadTable();
             const TablePlaces seen = next.places();
             EXPECT_TRUE(seen == oldPlaces || seen == newPlaces);

@@ -29,7 +29,7 @@ int run(const std::vector<std::string>& command)
 
 TablePlaces shownFrom(const fs::path& dir)
 {
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     return table.places();
 }
@@ -82,7 +82,7 @@ TEST_F(FileSystemTest, aRenameThatHappenedButReportedAFailureEndsInTheNewPairAsT
         HighScores table(dir, writer);
         EXPECT_TRUE(table.updateTable(95, "N").saved);
         EXPECT_EQ(shownFrom(dir), newPlaces);
-        ASSERT_TRUE(HighScores(dir).updateTable(1, "later").saved);
+        ASSERT_TRUE(HighScores(dir, testing::realFiles).updateTable(1, "later").saved);
         EXPECT_EQ(shownFrom(dir), newPlaces);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }
@@ -134,7 +134,7 @@ TEST_F(FileSystemTest, aDirectoryCopiedOrMovedAfterAKillBetweenTheRenamesHoldsOn
         ASSERT_EQ(run(command), 0);
         EXPECT_EQ(shownFrom(carried), newPlaces);
         // And the next game there credits each player with their own scores.
-        HighScores next(carried);
+        HighScores next(carried, testing::realFiles);
         ASSERT_TRUE(next.updateTable(1, "later").saved);
         EXPECT_EQ(shownFrom(carried), newPlaces);
         EXPECT_EQ(entries(carried), onlyTheTable);

@@ -123,7 +123,7 @@ TEST_F(NeighbourTest, anotherUserHoldingLocksOnTheTablesDirectoryNeverStopsASave
         putPlayersTable(place.mode, place.owner);
         // The panel read the table once, so the lock file stands.
         ASSERT_EQ(testing::asPlayer([this] {
-                      HighScores(dir).loadTable();
+                      HighScores(dir, testing::realFiles).loadTable();
                       return 0;
                   }),
                   0);
@@ -162,7 +162,7 @@ TEST_F(NeighbourTest, aLockFileOrJournalOfAnotherUserStopsEverySaveAndIsLeftAsIt
         }
         const auto before = owners(dir);
         const int result = testing::asPlayer([this] {
-            HighScores table(dir);
+            HighScores table(dir, testing::realFiles);
             table.loadTable();
             const bool ownTable = table.places() == testing::oldPlaces;
             return ownTable && !table.updateTable(95, "N").saved ? 0 : 1;
@@ -184,8 +184,8 @@ TEST_F(NeighbourTest, aRefusedGameInASharedStickyDirectoryLeavesNothingThePlayer
         EXPECT_EQ(::lchown((dir / name).c_str(), neighbour, neighbour), 0);
         ::chmod((dir / name).c_str(), 0666);
     }
-    const int saved =
-        testing::asPlayer([this] { return HighScores(dir).updateTable(95, "N").saved; });
+    const int saved = testing::asPlayer(
+        [this] { return HighScores(dir, testing::realFiles).updateTable(95, "N").saved; });
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(contents(dir / "scores.dat"), testing::oldScores);
     for (const auto& [name, entry] : owners(dir)) {

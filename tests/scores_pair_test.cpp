@@ -71,7 +71,7 @@ TEST_F(TogetherTest, copiesOfTheGameFinishingAtTheSameInstantAllEnterTheTable)
                 ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
             }
 
-            HighScores table(dir);
+            HighScores table(dir, testing::realFiles);
             table.loadTable();
             const auto shown = table.places().names;
             const std::set<std::string> names(shown.begin(), shown.end());
@@ -148,7 +148,7 @@ TEST_F(WaitingTest, aWaitingGameWhoseSaveIsRefusedOnceTheLockFreesEndsItsWait)
 TEST_F(TogetherTest, aLockFileRemovedBetweenSavesLocksOutNoOneAndTheNewOneIsTaken)
 {
     putOldTable(dir);
-    HighScores table(dir, standardWriter, std::chrono::milliseconds(50));
+    HighScores table(dir, testing::realFiles, std::chrono::milliseconds(50));
     ASSERT_TRUE(table.updateTable(95, "N").saved);
     // Removed, as a player tidying the directory may: the next copy makes a new one.
     ASSERT_EQ(::unlink((dir / ".quintor.lock").c_str()), 0);
@@ -178,7 +178,7 @@ class SlowWriter : public FileWriter {
 TEST_F(TogetherTest, aReadWhileAnotherCopySavesSlowlyNeverShowsAMixedPair)
 {
     putOldTable(dir);
-    HighScores panel(dir); // waits as long as the game does
+    HighScores panel(dir, testing::realFiles); // waits as long as the game does
     panel.loadTable();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -196,7 +196,7 @@ TEST_F(TogetherTest, aReadWhileAnotherCopySavesSlowlyNeverShowsAMixedPair)
     panel.loadTable();
     EXPECT_EQ(panel.places(), testing::oldPlaces);
     // One that never read under the lock takes the journal, which stands until both are in.
-    HighScores fresh(dir);
+    HighScores fresh(dir, testing::realFiles);
     fresh.loadTable();
     EXPECT_EQ(fresh.places(), testing::newPlaces);
 
@@ -239,7 +239,7 @@ TEST_F(TogetherTest, theNextSaveRemovesEveryLeftoverOfAnEarlierCrashAndNothingOf
     std::filesystem::remove(dir / ".scores.dat.quintor-new");
     std::filesystem::create_hard_link(dir / "scores.dat", dir / ".scores.dat.quintor-new");
 
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     ASSERT_TRUE(table.updateTable(95, "N").saved);
     std::set<std::string> expected = players;
     expected.insert(onlyTheTable.begin(), onlyTheTable.end());
@@ -290,7 +290,7 @@ TEST_F(TogetherTest, aJournalTheGameDidNotWriteWholeIsNeverRolledForward)
         std::filesystem::remove(elsewhere.path() / "journal");
         foreign.plant(dir / ".quintor.journal");
 
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         table.loadTable();
         EXPECT_EQ(table.places(), testing::oldPlaces);
         EXPECT_EQ(table.updateTable(95, "N").saved, !foreign.stays);
@@ -313,7 +313,7 @@ TEST_F(TogetherTest, aWholeJournalOfThePlayersIsPutInPlaceByWhoeverComesNext)
         SCOPED_TRACE(scores);
         putOldTable(dir);
         put(dir / ".quintor.journal", testing::journalHolding(scores, "\"W\",,,,\r\n"));
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         table.loadTable();
         EXPECT_EQ(table.places().names[0], "W");
         EXPECT_EQ(contents(dir / "scores.dat"), scores);

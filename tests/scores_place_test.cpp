@@ -22,7 +22,7 @@ Outcome playedTo34(const std::filesystem::path& dir, const std::string& name)
     testing::CallLog log;
     testing::RecordingHost host{log};
     testing::ScriptedRandom random{log};
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     Game game{host, random, table};
     game.start();
     game.confirmPlayOptions(name, true);
@@ -59,7 +59,7 @@ TEST_F(PlaceTest, anEqualTotalOfTheSameNameIsToldThePlaceBelowTheOldOne)
         const Outcome outcome = playedTo34(dir, "Ann");
         ASSERT_TRUE(std::holds_alternative<GameOver>(outcome));
         EXPECT_EQ(std::get<GameOver>(outcome), (GameOver{34, c.place}));
-        HighScores shown(dir);
+        HighScores shown(dir, testing::realFiles);
         shown.loadTable();
         if (c.place) {
             EXPECT_EQ(shown.places().names[*c.place - 1], "Ann");

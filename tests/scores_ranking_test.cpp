@@ -135,13 +135,13 @@ TEST_F(FinishedGameTest, entersTheTotalAndRewritesBothFiles)
             put(dir / "names.dat", *game.storedNames);
         }
 
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         ASSERT_TRUE(table.updateTable(game.total, game.name).saved);
         EXPECT_EQ(contents(dir / "scores.dat"), game.scoresAfter);
         EXPECT_EQ(contents(dir / "names.dat"), game.namesAfter);
 
         // What the panel shows after the game is what the menu's "Scores" reads back.
-        HighScores reread(dir);
+        HighScores reread(dir, testing::realFiles);
         reread.loadTable();
         EXPECT_EQ(reread.places(), table.places());
         const auto stored = table.table().begin();
@@ -153,7 +153,7 @@ TEST_F(FinishedGameTest, thePanelShowsDigitsNamesAndEmptyText)
 {
     put(dir / "scores.dat", "100,,7,0,\r\n");
     put(dir / "names.dat", "\"Ann\",,\"\",\"Smith, Jo\",\r\n");
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     EXPECT_EQ(table.places(), (TablePlaces{.names = {"Ann", "", "", "Smith, Jo", ""},
                                            .scores = {"100", "", "7", "0", ""}}));
@@ -162,7 +162,7 @@ TEST_F(FinishedGameTest, thePanelShowsDigitsNamesAndEmptyText)
 TEST_F(FinishedGameTest, loadingLeavesPlaceSixAlone)
 {
     testing::putOldTable(dir);
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     ASSERT_TRUE(table.updateTable(10, "dropped").saved);
     table.loadTable();
     EXPECT_EQ(table.table()(6).score, 10);

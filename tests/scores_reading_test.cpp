@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
+#include "scores_stored_table.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
             put(dir / "names.dat", *files.names);
         }
 
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         table.loadTable();
         EXPECT_EQ(table.places(), files.shown);
 
@@ -89,7 +90,7 @@ TEST_F(BadFilesTest, giveASaneTableThatTheNextGameWritesBackReadably)
             continue;
         }
         ASSERT_TRUE(table.updateTable(0, std::nullopt).saved);
-        HighScores reread(dir);
+        HighScores reread(dir, testing::realFiles);
         reread.loadTable();
         EXPECT_EQ(reread.places(), table.places());
     }
@@ -102,7 +103,7 @@ TEST_F(BadFilesTest, aLinkNamedLikeATableFileIsNeitherReadNorWrittenThrough)
     put(outside / "elsewhere.dat", "999,999,999,999,999\r\n");
     std::filesystem::create_symlink(outside / "elsewhere.dat", dir / "scores.dat");
 
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     EXPECT_EQ(table.places().scores[0], "");
     // The link may be the player's own way of keeping the table elsewhere: it is left for the
@@ -117,7 +118,7 @@ TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
 {
     ASSERT_EQ(::mkfifo((dir / "scores.dat").c_str(), 0600), 0);
     put(dir / "names.dat", "\"Ann\"\r\n");
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     EXPECT_EQ(table.table()(1).score, std::nullopt);
     EXPECT_EQ(table.table()(1).name, "Ann");
@@ -125,7 +126,7 @@ TEST_F(BadFilesTest, aFifoNamedLikeATableFileDoesNotBlockReading)
 
 TEST_F(BadFilesTest, aMissingDirectoryReadsAsAnEmptyTable)
 {
-    HighScores table(dir / "gone");
+    HighScores table(dir / "gone", testing::realFiles);
     table.loadTable();
     EXPECT_EQ(table.table(), HighScoreTable{});
 }

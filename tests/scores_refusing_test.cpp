@@ -178,7 +178,7 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
         const auto before = snapshot(dir);
 
         const int saved = testing::asPlayer([this] {
-            HighScores table(dir);
+            HighScores table(dir, testing::realFiles);
             const bool ok = table.updateTable(95, "N").saved;
             // The panel still shows the finished game.
             const auto names = table.places().names;
@@ -187,9 +187,10 @@ TEST_F(RefusingTest, aTableFileThatCannotBeReadWholeOrMayNotBeWrittenIsNeverRepl
         EXPECT_EQ(saved, 0);
         EXPECT_EQ(snapshot(dir), before);
         // And the next game does not wipe it either.
-        EXPECT_EQ(
-            testing::asPlayer([this] { return HighScores(dir).updateTable(5, "M").saved ? 1 : 0; }),
-            0);
+        EXPECT_EQ(testing::asPlayer([this] {
+                      return HighScores(dir, testing::realFiles).updateTable(5, "M").saved ? 1 : 0;
+                  }),
+                  0);
         EXPECT_EQ(snapshot(dir), before);
     }
 }
@@ -220,7 +221,7 @@ TEST_F(RefusingTest, anotherUsersSaveInASharedStickyDirectoryNeverStandsInForThe
     const auto before = snapshot(dir);
 
     const int result = testing::asPlayer([this] {
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         table.loadTable();
         const bool ownTable = table.places() == testing::oldPlaces;
         const bool saved = table.updateTable(95, "N").saved && table.places() == testing::newPlaces;
@@ -244,7 +245,7 @@ TEST_F(RefusingTest, aTableFileFrozenWithoutWriteBitsIsLeftAloneAlsoByRoot)
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const auto before = snapshot(dir);
         // In this process, whoever runs the tests: root too would be let through otherwise.
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         EXPECT_FALSE(table.updateTable(95, "N").saved);
         EXPECT_EQ(snapshot(dir), before);
     }
@@ -262,7 +263,7 @@ TEST_F(RefusingTest, aFifoNamedLikeATableFileIsNeverOpened)
     }
     // Opened before the writer waits, the FIFO would release nobody, and the test prove nothing.
     ASSERT_TRUE(comesToSleepInOpen(writer));
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     EXPECT_FALSE(table.updateTable(95, "N").saved);
     // Once released, the writer never sleeps in open() again.

@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     }
     // Marks in a trace where the save begins; the start of the process comes before it.
     ::close(-1);
-    quintor::HighScores table{std::filesystem::path(argv[1])};
+    quintor::FileWriter files;
+    quintor::HighScores table{std::filesystem::path(argv[1]), files};
     return table.updateTable(std::stoi(argv[2]), std::string(argv[3])).saved ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <type_traits>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -34,12 +35,15 @@ class FailingWriter : public FileWriter {
     bool write(const ScoreDirectory& dir, const std::string& name, std::string_view bytes,
                std::optional<mode_t> mode) override
     {
-        if ((name == ".quintor.journal" && failing_ == Step::journal) ||
-            (name.starts_with(".scores.dat") && failing_ == Step::firstTemporary) ||
+        if ((name.starts_with(".scores.dat") && failing_ == Step::firstTemporary) ||
             (name.starts_with(".names.dat") && failing_ == Step::secondTemporary)) {
             return false;
         }
         return FileWriter::write(dir, name, bytes, mode);
+    }
+    bool journal(const ScoreDirectory& dir, std::string_view bytes) override
+    {
+        return (bytes.empty() || failing_ != Step::journal) && FileWriter::journal(dir, bytes);
     }
     bool replace(const ScoreDirectory& dir, const std::string& from, const std::string& to) override
     {
@@ -77,10 +81,11 @@ TEST_F(SavingTest, aStepThatFailsLeavesTheOldPairOrSavesTheNewOneAsToldAndNoTemp
         Step step;
         bool saved; // once the journal stands, the next to lock puts the new pair in place
     };
+    // Both new files are written before the journal, which is the save.
     const std::vector<Failure> failures = {
+        {"the first temporary file", Step::firstTemporary, false},
+        {"the second temporary file, once the first is written", Step::secondTemporary, false},
         {"the journal of both new files", Step::journal, false},
-        {"the first temporary file", Step::firstTemporary, true},
-        {"the second temporary file, once the first is in place", Step::secondTemporary, true},
         {"the rename of the first", Step::firstRename, true},
         {"the rename of the second, once the first is in place", Step::secondRename, true},
     };
@@ -96,18 +101,46 @@ TEST_F(SavingTest, aStepThatFailsLeavesTheOldPairOrSavesTheNewOneAsToldAndNoTemp
             expectOldTableUntouched();
             continue;
         }
-        HighScores next(dir);
+        HighScores next(dir, testing::realFiles);
         next.loadTable();
         EXPECT_EQ(next.places(), testing::newPlaces);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }
 }
 
+// A table is made with the file operations of whoever makes it, never with a shared default.
+static_assert(!std::is_constructible_v<HighScores, ScoreDirectory>);
+static_assert(std::is_constructible_v<HighScores, ScoreDirectory, FileWriter&>);
+
+// The real writer, keeping the name of every file it makes.
+class NamingWriter : public FileWriter {
+  public:
+    bool write(const ScoreDirectory& dir, const std::string& name, std::string_view bytes,
+               std::optional<mode_t> mode) override
+    {
+        made.push_back(name);
+        return FileWriter::write(dir, name, bytes, mode);
+    }
+    std::vector<std::string> made;
+};
+
+// Each file a save makes costs about as much as a plain save of one file, on tmpfs most.
+TEST_F(SavingTest, aSaveMakesNoFileButTheTwoNewOnes)
+{
+    NamingWriter writer;
+    HighScores table(dir, writer);
+    table.loadTable();
+    ASSERT_TRUE(table.updateTable(95, "N").saved);
+    EXPECT_EQ(writer.made,
+              (std::vector<std::string>{".scores.dat.quintor-new", ".names.dat.quintor-new"}));
+    EXPECT_EQ(entries(dir), onlyTheTable);
+}
+
 TEST_F(SavingTest, aDirectoryInPlaceOfTheNamesFileUndoesTheScoresFile)
 {
     std::filesystem::remove(dir / "names.dat");
     std::filesystem::create_directory(dir / "names.dat");
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     EXPECT_FALSE(table.updateTable(95, "N").saved);
     EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "names.dat"));
@@ -133,7 +166,7 @@ TEST_F(SavingTest, aDiskThatFillsUpMidFileLeavesTheOldTable)
     rlimit tiny = saved;
     tiny.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     const bool savedOk = table.updateTable(95, "N").saved;
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldSignal);
@@ -153,7 +186,7 @@ TEST_F(SavingTest, aPathThatIsNotADirectoryIsReportedAndLeftAlone)
     };
     for (const auto& [story, place] : places) {
         SCOPED_TRACE(story);
-        HighScores table(place);
+        HighScores table(place, testing::realFiles);
         EXPECT_FALSE(table.updateTable(95, "N").saved);
     }
     EXPECT_EQ(contents(file), "not a directory");
@@ -164,7 +197,7 @@ TEST_F(SavingTest, aDirectoryRemovedBetweenGamesIsReported)
 {
     const std::filesystem::path gone = dir / "sub";
     std::filesystem::create_directory(gone);
-    HighScores table(gone);
+    HighScores table(gone, testing::realFiles);
     ASSERT_TRUE(table.updateTable(1, "first").saved);
     std::filesystem::remove_all(gone);
     EXPECT_FALSE(table.updateTable(2, "second").saved);
@@ -180,7 +213,7 @@ TEST_F(SavingTest, aReadOnlyDirectoryIsReported)
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
                                           std::filesystem::perms::owner_exec);
     const int saved = testing::asPlayer([this] {
-        HighScores table(dir);
+        HighScores table(dir, testing::realFiles);
         return table.updateTable(95, "N").saved ? 1 : 0;
     });
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
@@ -195,7 +228,7 @@ TEST_F(SavingTest, aSavedFileKeepsThePermissionsThePlayerGaveIt)
 {
     std::filesystem::permissions(dir / "scores.dat", std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write);
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     ASSERT_TRUE(table.updateTable(95, "N").saved);
     EXPECT_EQ(std::filesystem::status(dir / "scores.dat").permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/places.h"
+#include "scores/high_scores.h"
 #include "temp_dir.h"
 
 #include <array>
@@ -47,6 +48,9 @@ inline int runCommand(const std::vector<std::string>& command,
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The game's own file operations, for the cases that break none of them.
+inline FileWriter realFiles;
+
 // The stored table most cases begin with, as its two files hold it and as the panel shows it,
 // and what the panel shows once a game of 95 by "N" has entered it.
 inline const std::string oldScores = "100,90,80,70,60\r\n";
@@ -58,6 +62,16 @@ inline const TablePlaces newPlaces{.names = {"A", "N", "B", "C", "D"},
 
 // What a directory holds after a save that left nothing behind: the table and the lock file.
 inline const std::set<std::string> onlyTheTable = {".quintor.lock", "names.dat", "scores.dat"};
+
+// A save's journal stands in the lock file, which is empty while none does; a game of an older
+// version left its journal under a name of its own.
+inline const std::string journalFile = ".quintor.lock";
+inline const std::string oldJournalFile = ".quintor.journal";
+inline bool journalStands(const std::filesystem::path& dir)
+{
+    std::error_code error;
+    return std::filesystem::file_size(dir / journalFile, error) > 0 && !error;
+}
 
 // The old table's two files, in a directory emptied of whatever an earlier step left there.
 inline void putOldTable(const std::filesystem::path& dir)

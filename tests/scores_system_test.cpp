@@ -43,7 +43,7 @@ mode_t modeOf(const fs::path& file)
 
 TablePlaces shownFrom(const fs::path& dir)
 {
-    HighScores table(dir);
+    HighScores table(dir, testing::realFiles);
     table.loadTable();
     return table.places();
 }
@@ -72,7 +72,7 @@ void killedSave(const fs::path& dir, const std::string& to)
                   return HighScores(dir, writer).updateTable(95, "N").saved ? 0 : 1;
               }),
               9);
-    ASSERT_TRUE(fs::exists(dir / ".quintor.journal"));
+    ASSERT_TRUE(testing::journalStands(dir));
 }
 
 // A table of the tester's own.
@@ -139,7 +139,7 @@ TEST_F(SystemTest, whatASaveLeavesStandingShowsNoOneWhatTheFileItReplacesWouldNo
     ::chmod((dir / "names.dat").c_str(), 0600);
     ::chmod((dir / "scores.dat").c_str(), 0644);
     killedSave(dir, "names.dat");
-    EXPECT_EQ(modeOf(dir / ".quintor.journal") & 0077, 0U);
+    EXPECT_EQ(modeOf(dir / testing::journalFile) & 0077, 0U);
     EXPECT_EQ(modeOf(dir / ".names.dat.quintor-new"), 0600U);
     if (testing::runsAsRoot()) {
         const pid_t child = ::fork();
@@ -149,13 +149,16 @@ TEST_F(SystemTest, whatASaveLeavesStandingShowsNoOneWhatTheFileItReplacesWouldNo
                 ::setuid(neighbour) != 0) {
                 ::_exit(2);
             }
-            ::_exit(::open((dir / ".quintor.journal").c_str(), O_RDONLY) >= 0 ? 1 : 0);
+            ::_exit(::open((dir / testing::journalFile).c_str(), O_RDONLY) >= 0 ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_EQ(WEXITSTATUS(status), 0) << "another user read the names from the journal";
     }
-    EXPECT_EQ(testing::asPlayer([&] { return HighScores(dir).updateTable(1, "later").saved; }), 1);
+    EXPECT_EQ(testing::asPlayer([&] {
+                  return HighScores(dir, testing::realFiles).updateTable(1, "later").saved;
+              }),
+              1);
     EXPECT_EQ(modeOf(dir / "names.dat"), 0600U);
     EXPECT_EQ(modeOf(dir / "scores.dat"), 0644U);
 }
@@ -164,7 +167,10 @@ TEST_F(SystemTest, aReplayKeepsTheModeEachFileHasNow)
 {
     killedSave(dir, "scores.dat");
     ::chmod((dir / "names.dat").c_str(), 0600);
-    EXPECT_EQ(testing::asPlayer([&] { return HighScores(dir).updateTable(1, "later").saved; }), 1);
+    EXPECT_EQ(testing::asPlayer([&] {
+                  return HighScores(dir, testing::realFiles).updateTable(1, "later").saved;
+              }),
+              1);
     EXPECT_EQ(modeOf(dir / "names.dat"), 0600U);
     EXPECT_EQ(shownFrom(dir).names[1], "N");
 }
@@ -181,13 +187,15 @@ TEST_F(SystemTest, anotherUsersFileAtANewFilesNameInASharedDirectoryStopsNoSave)
         ASSERT_EQ(::lchown((dir / name).c_str(), neighbour, neighbour), 0);
     }
     for (const int total : {95, 96, 97}) {
-        EXPECT_EQ(testing::asPlayer([&] { return HighScores(dir).updateTable(total, "N").saved; }),
+        EXPECT_EQ(testing::asPlayer([&] {
+                      return HighScores(dir, testing::realFiles).updateTable(total, "N").saved;
+                  }),
                   1)
             << total;
     }
     EXPECT_EQ(contents(dir / "scores.dat"), "100,97,96,95,90\r\n");
     EXPECT_EQ(contents(dir / ".scores.dat.quintor-new"), "theirs\n");
-    EXPECT_FALSE(fs::exists(dir / ".quintor.journal"));
+    EXPECT_FALSE(testing::journalStands(dir));
 }
 
 TEST_F(SystemTest, aReplayReplacesNoTableASaveWouldNotReplaceAndTheSaveIsRefused)
@@ -220,7 +228,7 @@ TEST_F(SystemTest, aReplayReplacesNoTableASaveWouldNotReplaceAndTheSaveIsRefused
         f.freeze(dir / "scores.dat");
         const mode_t before = modeOf(dir / "scores.dat");
         const int saved = testing::asPlayer([&] {
-            HighScores table(dir);
+            HighScores table(dir, testing::realFiles);
             table.loadTable();
             return table.updateTable(1, "later").saved ? 1 : 0;
         });
@@ -231,12 +239,55 @@ TEST_F(SystemTest, aReplayReplacesNoTableASaveWouldNotReplaceAndTheSaveIsRefused
     }
 }
 
+TEST_F(SystemTest, aLockFileThePlayerMadeReadableIsTheirsAloneBeforeItHoldsAJournal)
+{
+    put(dir / testing::journalFile, "");
+    testing::giveToPlayer(dir / testing::journalFile);
+    ::chmod((dir / testing::journalFile).c_str(), 0644);
+    killedSave(dir, "scores.dat");
+    EXPECT_EQ(modeOf(dir / testing::journalFile), 0600U);
+}
+
+// A game of an older version kept its journal under a name of its own; one it left when it
+// was killed is finished over the pair it was written against, and removed unreplayed over
+// any other.
+TEST_F(TableTest, aJournalAnOlderGameLeftIsFinishedOrRemoved)
+{
+    const std::string newScores = "100,95,90,80,70\r\n";
+    const std::string newNames = "\"A\",\"N\",\"B\",\"C\",\"D\"\r\n";
+    struct Left {
+        const char* story;
+        std::string scoresNow;
+        std::string journal;
+        TablePlaces shown;
+    };
+    const std::vector<Left> leftovers = {
+        {"killed before its first rename", oldScores, testing::journalHolding(newScores, newNames),
+         newPlaces},
+        {"killed between its renames", newScores, testing::journalHolding(newScores, newNames),
+         newPlaces},
+        {"written over another pair", oldScores,
+         testing::journalHolding(newScores, newNames, "1,1,1,1,1\r\n"), oldPlaces},
+    };
+    for (const Left& left : leftovers) {
+        SCOPED_TRACE(left.story);
+        putOldTable(dir);
+        put(dir / "scores.dat", left.scoresNow);
+        put(dir / testing::oldJournalFile, left.journal);
+        EXPECT_EQ(shownFrom(dir), left.shown);
+        EXPECT_EQ(entries(dir), onlyTheTable);
+        HighScores next(dir, testing::realFiles);
+        ASSERT_TRUE(next.updateTable(1, "later").saved);
+        EXPECT_EQ(shownFrom(dir), left.shown);
+    }
+}
+
 // The journal a killed save left, with its head changed as `edit` says and its checksum
 // made right again, so that only the change is wrong.
 void editJournal(const fs::path& dir, const std::function<void(std::vector<std::string>&)>& edit,
                  const std::function<std::string(const std::string&)>& body = {})
 {
-    const std::string text = contents(dir / ".quintor.journal");
+    const std::string text = contents(dir / testing::journalFile);
     const std::size_t end = text.find('\n');
     std::vector<std::string> head;
     std::istringstream words(text.substr(0, end));
@@ -250,8 +301,8 @@ void editJournal(const fs::path& dir, const std::function<void(std::vector<std::
     for (const std::string& word : head) {
         line += (line.empty() ? "" : " ") + word;
     }
-    put(dir / ".quintor.journal", line + '\n' + rest);
-    ::chmod((dir / ".quintor.journal").c_str(), 0600);
+    put(dir / testing::journalFile, line + '\n' + rest);
+    ::chmod((dir / testing::journalFile).c_str(), 0600);
 }
 
 TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
@@ -283,9 +334,9 @@ TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
         killedSave(dir, "scores.dat");
         const mode_t before = modeOf(dir / "scores.dat");
         editJournal(dir, b.head, b.body);
-        testing::giveToPlayer(dir / ".quintor.journal");
+        testing::giveToPlayer(dir / testing::journalFile);
         EXPECT_EQ(testing::asPlayer([&] {
-                      HighScores table(dir);
+                      HighScores table(dir, testing::realFiles);
                       table.loadTable();
                       return table.places() == oldPlaces ? 1 : 0;
                   }),
@@ -293,7 +344,7 @@ TEST_F(SystemTest, aJournalBeyondWhatASaveWritesIsTornAndNeverReplayed)
         EXPECT_EQ(modeOf(dir / "scores.dat"), before);
         EXPECT_EQ(modeOf(dir / "names.dat"), before);
         EXPECT_EQ(contents(dir / "scores.dat"), oldScores);
-        EXPECT_FALSE(fs::exists(dir / ".quintor.journal"));
+        EXPECT_FALSE(testing::journalStands(dir));
     }
 }
 
@@ -329,7 +380,7 @@ TEST_F(TableTest, aFailedSyncOfTheDirectoryBeforeTheRenamesSavesNothingAndAfterT
         FailingDirectorySync writer(1);
         HighScores table(dir, writer);
         EXPECT_TRUE(table.updateTable(95, "N").saved);
-        EXPECT_TRUE(fs::exists(dir / ".quintor.journal"));
+        EXPECT_TRUE(testing::journalStands(dir));
         EXPECT_EQ(shownFrom(dir), newPlaces);
         EXPECT_EQ(entries(dir), onlyTheTable);
     }
@@ -381,7 +432,7 @@ TEST_F(TableTest, aJournalOfAnEarlierSavePutBackIsRemovedAndUndoesNothing)
                      const std::string& to) override
         {
             if (!fs::exists(to_)) {
-                fs::copy_file(fs::path(dir_) / ".quintor.journal", to_);
+                fs::copy_file(fs::path(dir_) / testing::journalFile, to_);
             }
             return FileWriter::replace(d, from, to);
         }
@@ -394,13 +445,19 @@ TEST_F(TableTest, aJournalOfAnEarlierSavePutBackIsRemovedAndUndoesNothing)
     Backup writer(elsewhere.path() / "journal");
     writer.dir_ = dir;
     ASSERT_TRUE(HighScores(dir, writer).updateTable(95, "N").saved);
-    ASSERT_TRUE(HighScores(dir).updateTable(85, "M").saved);
-    ASSERT_TRUE(HighScores(dir).updateTable(75, "L").saved);
+    ASSERT_TRUE(HighScores(dir, testing::realFiles).updateTable(85, "M").saved);
+    ASSERT_TRUE(HighScores(dir, testing::realFiles).updateTable(75, "L").saved);
     const TablePlaces later = shownFrom(dir);
-    fs::copy_file(elsewhere.path() / "journal", dir / ".quintor.journal");
-    EXPECT_EQ(shownFrom(dir), later);
-    EXPECT_EQ(entries(dir), onlyTheTable);
     EXPECT_EQ(later.names, (std::array<std::string, 5>{"A", "N", "B", "M", "C"}));
+    // Into the lock file, or where a game of an older version kept its journal.
+    for (const std::string& name : {testing::journalFile, testing::oldJournalFile}) {
+        SCOPED_TRACE(name);
+        put(dir / name, contents(elsewhere.path() / "journal"));
+        ::chmod((dir / name).c_str(), 0600);
+        EXPECT_EQ(shownFrom(dir), later);
+        EXPECT_EQ(entries(dir), onlyTheTable);
+        EXPECT_FALSE(testing::journalStands(dir));
+    }
 }
 
 } // namespace

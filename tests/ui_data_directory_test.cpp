@@ -287,12 +287,12 @@ TEST_F(DataDirectoryTest, aCarryOverWaitsForASaveThatHoldsTheTableAndNeverMixesW
     {
         // A copy of the game started from the menu a moment earlier, saving its first game.
         const testing::OtherCopy saving(defaultPlace());
-        EXPECT_NE(carryOver(defaultPlace(), home), Carried::done);
+        EXPECT_NE(carryOver(defaultPlace(), home, testing::realFiles), Carried::done);
         EXPECT_EQ(entries(defaultPlace()), std::set<std::string>{".quintor.lock"});
     }
-    HighScores first(defaultPlace());
+    HighScores first(defaultPlace(), testing::realFiles);
     ASSERT_TRUE(first.updateTable(42, "Di").saved);
-    EXPECT_NE(carryOver(defaultPlace(), home), Carried::done);
+    EXPECT_NE(carryOver(defaultPlace(), home, testing::realFiles), Carried::done);
     EXPECT_EQ(contents(defaultPlace() / "scores.dat"), "42,0,0,0,0\r\n");
     EXPECT_EQ(contents(defaultPlace() / "names.dat"), "\"Di\",,,,\r\n");
 }

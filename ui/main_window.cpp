@@ -30,7 +30,7 @@ namespace quintor {
 
 MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory,
                        std::unique_ptr<Random> random)
-    : random_(std::move(random)), table_(std::move(scoreDirectory)),
+    : random_(std::move(random)), table_(std::move(scoreDirectory), files_),
       ending_(table_,
               {[this](const QString& text) { hooks_.message(text); }, [this] { hooks_.quit(); }}),
       game_(host_, *random_, table_), cues_(soundDirectory)

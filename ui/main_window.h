@@ -145,6 +145,7 @@ class MainWindow : public QMainWindow {
     Hooks hooks_;
     GameHost host_{*this};
     std::unique_ptr<Random> random_;
+    FileWriter files_; // how the table writes its files, made before it
     HighScores table_;
     Ending ending_;
     Game game_;

@@ -70,8 +70,9 @@ void enterDataDirectory()
     }
     if (why == nullptr) {
         // Told once, at the start that found it: later starts find the table made here.
+        FileWriter files;
         const Carried carried =
-            home.empty() ? Carried::nothing : carryOver(ScoreDirectory::working(), home);
+            home.empty() ? Carried::nothing : carryOver(ScoreDirectory::working(), home, files);
         if (carried == Carried::refused || carried == Carried::failed) {
             std::fprintf(stderr, "quintor: the high scores in %s were left there: %s\n",
                          home.c_str(),

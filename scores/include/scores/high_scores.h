@@ -23,7 +23,11 @@ struct ScoreDirectory : Descriptor {
     {
     }
     [[nodiscard]] static ScoreDirectory working() { return {"."}; } // also once deleted
-    mutable std::optional<Descriptor> lockFile; // of the table in it, once opened
+    // Once opened, the lock file (it holds a save's journal), its name on disk since, and empty
+    // when last locked.
+    mutable std::optional<Descriptor> lockFile;
+    mutable bool lockFileSynced = false, lockFileEmpty = false;
+    uid_t player = ::geteuid(); // who opened it
 };
 
 // The file operations of a save, virtual so that a test can make one fail or leave out syncs.
@@ -33,6 +37,8 @@ class FileWriter {
     // A new file holding `bytes`, synced, the player's alone until whole, then `mode` if given.
     [[nodiscard]] virtual bool write(const ScoreDirectory& dir, const std::string& name,
                                      std::string_view bytes, std::optional<mode_t> mode);
+    // The journal of a save into the lock file, synced; no bytes empty it, as while none stands.
+    [[nodiscard]] virtual bool journal(const ScoreDirectory& dir, std::string_view bytes);
     // Where a rename will not replace a file (FAT under FUSE on Debian 13 says EEXIST), the old
     // file goes first: the journal holds its new contents while none stands.
     [[nodiscard]] virtual bool replace(const ScoreDirectory& dir, const std::string& from,
@@ -43,7 +49,6 @@ class FileWriter {
     }
     virtual bool sync(int fd) { return ::fsync(fd) == 0; } // a new file, or the directory
 };
-inline FileWriter standardWriter;
 
 // A game's end waits no longer than copies finishing at once need; a read or Quit waits long.
 inline constexpr std::chrono::milliseconds gamePatience{100};
@@ -65,12 +70,12 @@ rewriteTable(const ScoreDirectory& dir, const Change& change, FileWriter& writer
 enum class Carried { done, nothing, refused, failed };
 // The files of `from`, modes kept, into an `into` without a table; `refused` if not read whole.
 [[nodiscard]] Carried carryOver(const ScoreDirectory& into, const ScoreDirectory& from,
-                                FileWriter& writer = standardWriter);
+                                FileWriter& writer);
 
-// The game's side of the table in one directory.  `writer` and `patience` are for tests.
+// The game's side of the table in one directory, saved through `writer`; `patience` is for tests.
 class HighScores : public HighScoreSide {
   public:
-    explicit HighScores(ScoreDirectory directory, FileWriter& writer = standardWriter,
+    explicit HighScores(ScoreDirectory directory, FileWriter& writer,
                         std::chrono::milliseconds patience = gamePatience)
         : directory_(std::move(directory)), writer_(writer), patience_(patience)
     {
