@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game itself, ended from outside while its finished game waits for the table: on an X
 # server of its own, a whole game is played with the keys while another process holds the
-# table's lock.  Then the ending comes, a signal or the X server's end, and nobody clicks.
+# table's lock.  Then the ending comes, a signal or the display's end, and nobody clicks.
 #   tests/ui_signal_end.sh GAME TERM|HUP|INT|QUIT|display|wayland|reconnect freed|held
 # A signal is sent twice, the second time during the game's wait.
 # wayland: the game is a client of a Wayland compositor of its own, shown in a window of the X
