@@ -113,9 +113,10 @@ set_tests_properties(leavesNoProcessBehind PROPERTIES SKIP_RETURN_CODE 77 TIMEOU
 # process holds: played by keys on an X server of its own, it must save the entry when the lock
 # is let go in time, say on stderr that it could not when it is not, and end within 5 s.
 # SIGINT and SIGQUIT take the same way as SIGTERM once they come; the lock is kept past the
-# wait for the two signals a session sends and for the lost display.
+# wait for the two signals a session sends and for the lost display, X or Wayland.  Where Qt
+# is asked to connect to the next compositor and none comes, the entry is saved all the same.
 foreach(ending TERM:freed TERM:held HUP:freed HUP:held INT:freed QUIT:freed display:freed
-               display:held)
+               display:held wayland:freed wayland:held reconnect:freed)
     string(REPLACE ":" ";" arguments ${ending})
     string(REPLACE ":" "-lock" name endsAlone-${ending})
     add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui_signal_end.sh

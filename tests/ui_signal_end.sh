@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game itself, ended from outside while its finished game waits for the table: on an X
 # server of its own, a whole game is played with the keys while another process holds the
-# table's lock.  Then the ending comes, a signal or the X server's end, and nobody clicks.
-#   tests/ui_signal_end.sh GAME TERM|HUP|INT|QUIT|display freed|held
+# table's lock.  Then the ending comes, a signal or the display's end, and nobody clicks.
+#   tests/ui_signal_end.sh GAME TERM|HUP|INT|QUIT|display|wayland|reconnect freed|held
 # A signal is sent twice, the second time during the game's wait.
+# wayland: the game is a client of a Wayland compositor of its own, shown in a window of the X
+# server, and the compositor's end is the ending.  reconnect: the same, with Qt asked to connect
+# to a compositor that takes the old one's place, where none comes.
 # freed: the lock is let go within the game's wait, and the entry must be saved.
 # held:  the lock is kept, and the game must say on stderr that the table was not saved.
 # Either way the game must be gone within 5 s of the ending, on its own.
@@ -14,9 +17,13 @@ game=$(realpath "$1")
 ending=$2
 lock=$3
 . "$(dirname "$0")/xvfb.sh"
-missing=$(missing_tools Xvfb xdotool flock)
+tools=(Xvfb xdotool flock)
+compositor=
+case $ending in wayland | reconnect) compositor=weston ;; esac
+[ -z "$compositor" ] || tools+=(weston)
+missing=$(missing_tools "${tools[@]}")
 if [ -n "$missing" ]; then
-    # Packages xvfb, xdotool and util-linux.
+    # Packages xvfb, xdotool, util-linux and weston.
     echo "ui_signal_end.sh: SKIPPED, not installed:$missing"
     exit 77
 fi
@@ -31,6 +38,27 @@ fail()
     exit 1
 }
 
+# The X server's window that the keys go to: the game's own, or the compositor's, which hands
+# them to its one client.  The compositor logs every request, so that the game's first frame
+# can be told from outside.
+shown_by=(--name "Orvel's Quintor")
+weston_pid=
+if [ -n "$compositor" ]; then
+    export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quintor-test
+    [ "$ending" != reconnect ] || export QT_WAYLAND_RECONNECT=1
+    weston --backend=x11-backend.so --shell=kiosk-shell.so --width=1000 --height=900 \
+        --socket="$WAYLAND_DISPLAY" --no-config --logger-scopes=log,proto \
+        >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    ended_at_exit+=("$weston_pid")
+    shown_by=(--classname weston)
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+        sleep 0.05
+    done
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$work/weston.log" >&2; exit 1; }
+fi
+
 mkdir "$work/table"
 cd "$work/table"
 
@@ -44,9 +72,28 @@ LC_ALL=C env --default-signal=INT,QUIT "$game" 9<&- >"$work/game.log" 2>&1 &
 game_pid=$!
 ended_at_exit+=("$game_pid")
 
-window=$(timeout 20 xdotool search --sync --name "Orvel's Quintor" | head -n 1)
+window=$(timeout 20 xdotool search --sync "${shown_by[@]}" | head -n 1)
 [ -n "$window" ] || fail "the game's window never came up"
 xdotool windowfocus --sync "$window"
+if [ -n "$compositor" ]; then
+    # Shown once the game's window has its title and a first frame attached.
+    first_frame='/set_title\("Orvel.s Quintor"\)/ { titled = 1 }
+                 titled && /\.attach\(wl_buffer/ { shown = 1; exit }
+                 END { exit !shown }'
+    for _ in $(seq 200); do
+        awk "$first_frame" "$work/weston.log" && break
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            if grep -q 'platform plugin "wayland"' "$work/game.log"; then
+                # Package qt6-wayland.
+                echo "ui_signal_end.sh: SKIPPED, Qt has no Wayland platform here"
+                exit 77
+            fi
+            fail "the game ended before its window came up"
+        fi
+        sleep 0.1
+    done
+    awk "$first_frame" "$work/weston.log" || fail "the game's window never came up"
+fi
 
 # The finished game's save begins by opening the lock file and holds it open while it waits a
 # moment for the lock; no other step of a game opens it.  Watched from before the first key.
@@ -81,18 +128,20 @@ done
 # The watcher's look at the descriptors can miss the moment on a loaded machine; then the
 # entry found in the files after the ending is what shows that the game had finished.
 wait "$watcher_pid" || true
-ended_at_exit=("$game_pid")
+ended_at_exit=("$game_pid" ${weston_pid:+"$weston_pid"})
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its ending"
 [ ! -e scores.dat ] || fail "the table was saved while another process held its lock"
 
 if [ "$ending" = display ]; then
     kill "$xvfb_pid"
     xvfb_pid=
+elif [ -n "$compositor" ]; then
+    kill "$weston_pid"
 else
     kill -"$ending" "$game_pid"
 fi
 ended=$(date +%s%N)
-if [ "$ending" != display ]; then
+if [ "$ending" != display ] && [ -z "$compositor" ]; then
     # Sent again, as an impatient player or a session ending does, while the game still waits.
     sleep 0.2
     kill -"$ending" "$game_pid" 2>/dev/null || fail "the game ended at once, without waiting"
@@ -112,14 +161,14 @@ if kill -0 "$game_pid" 2>/dev/null; then
 fi
 status=0
 wait "$game_pid" || status=$?
-ended_at_exit=()
+ended_at_exit=(${weston_pid:+"$weston_pid"})
 exec 9<&-
 took=$((($(date +%s%N) - ended) / 1000000))
 
 # Ended by a signal, the game ends as it was told to: with status 0.  Qt itself ends a game
-# whose X server went away, with status 1.
+# whose X server went away, with status 1, and so does the game when its compositor went away.
 expected=0
-[ "$ending" != display ] || expected=1
+[ "$ending" != display ] && [ -z "$compositor" ] || expected=1
 [ "$status" = "$expected" ] || fail "the game ended with status $status, not $expected"
 
 not_saved=$(grep -c 'The high-score table could not be saved.' "$work/game.log" || true)

@@ -13,10 +13,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <pthread.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 #ifdef QUINTOR_HAS_XCB
 #include <xcb/xcb.h>
@@ -41,6 +44,16 @@ extern "C" void handToMainThread(int signal)
 // How long between two tries at the table while the event loop waits for it.
 constexpr std::chrono::milliseconds retryInterval{20};
 
+// Qt's Wayland platform ends the program with _exit once it has said that its connection
+// is gone, on the main thread or on one of its own event threads.  Its words are the one
+// warning given first, and the game listens for them.
+struct {
+    std::mutex mutex; // the ending is deleted on the main thread while other threads may ask
+    Ending* ending = nullptr;
+    QtMessageHandler former = nullptr;
+    bool lost = false; // on the main thread only
+} compositor;
+
 } // namespace
 
 Ending::Ending(HighScores& table, Ways ways) : table_(table), ways_(std::move(ways))
@@ -55,6 +68,13 @@ Ending::Ending(HighScores& table, Ways ways) : table_(table), ways_(std::move(wa
 
 Ending::~Ending()
 {
+    {
+        const std::lock_guard lock(compositor.mutex);
+        if (compositor.ending == this) {
+            qInstallMessageHandler(compositor.former);
+            compositor.ending = nullptr;
+        }
+    }
     if (!signals_) {
         return;
     }
@@ -106,6 +126,7 @@ void Ending::listen()
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager& /*manager*/) { endNow(); });
     watchDisplay();
+    watchCompositor();
 }
 
 void Ending::watchDisplay()
@@ -135,6 +156,78 @@ void Ending::watchDisplay()
         QCoreApplication::exit(EXIT_FAILURE);
     });
 #endif
+}
+
+void Ending::watchCompositor()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return;
+    }
+    const std::lock_guard lock(compositor.mutex);
+    if (compositor.ending != nullptr) {
+        return;
+    }
+    compositor.ending = this;
+    compositor.former = qInstallMessageHandler(toldByQt);
+}
+
+void Ending::toldByQt(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    QtMessageHandler former = nullptr;
+    {
+        const std::lock_guard lock(compositor.mutex);
+        former = compositor.former;
+    }
+    if (former != nullptr) {
+        former(type, context, message);
+    }
+    if (type == QtDebugMsg || type == QtInfoMsg ||
+        !message.startsWith(QLatin1String("The Wayland connection "))) {
+        return;
+    }
+    // Where the session asks for it, Qt connects again to a compositor that took the old
+    // one's place, and the game plays on.
+    const bool reconnecting = QT_VERSION >= QT_VERSION_CHECK(6, 6, 0) &&
+                              message.startsWith(QLatin1String("The Wayland connection broke.")) &&
+                              qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT");
+    if (::gettid() == ::getpid()) {
+        // The main thread alone sets the ending, and needs no lock to read it.
+        if (compositor.ending != nullptr) {
+            compositor.ending->compositorLost(reconnecting);
+        }
+        return;
+    }
+    if (reconnecting) {
+        return;
+    }
+    {
+        const std::lock_guard lock(compositor.mutex);
+        if (compositor.ending == nullptr) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            compositor.ending, [ending = compositor.ending] { ending->compositorLost(false); },
+            Qt::QueuedConnection);
+    }
+    // Qt's thread waits here while the main thread saves and ends the program; a main thread
+    // that is kept from it longer than the table's wait leaves the ending to Qt.
+    std::this_thread::sleep_for(lockPatience + std::chrono::seconds(1));
+}
+
+void Ending::compositorLost(bool reconnecting)
+{
+    if (reconnecting) {
+        // Saved now, in case no compositor takes the old one's place.
+        (void)table_.saveWaiting(lockPatience);
+        return;
+    }
+    if (std::exchange(compositor.lost, true)) {
+        return;
+    }
+    endNow();
+    // With the status that Qt gives a lost X display.  Nothing of Qt's may run after: its
+    // connection is gone, and it would end the program itself on the next call.
+    std::_Exit(EXIT_FAILURE);
 }
 
 bool Ending::begin(Cause cause)

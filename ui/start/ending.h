@@ -39,8 +39,8 @@ class Ending : public QObject {
     Ending(const Ending&) = delete;
     Ending& operator=(const Ending&) = delete;
 
-    // Ends the game on the signals, the session's end and the loss of an X display.  Called
-    // on the main thread, which alone takes the signals from then on.
+    // Ends the game on the signals, the session's end and the loss of its display, X or
+    // Wayland.  Called on the main thread, which alone takes the signals from then on.
     void listen();
 
     // Starts the ending, or makes one already under way the system's.  While the table is
@@ -60,6 +60,11 @@ class Ending : public QObject {
     [[nodiscard]] bool triedEnough();
     void finish(bool endProgram);
     void watchDisplay();
+    void watchCompositor();
+    // Qt's Wayland platform says that its connection is gone, and ends the program as soon as
+    // its message has been told, on the thread that found it.
+    static void toldByQt(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    void compositorLost(bool reconnecting);
 
     HighScores& table_;
     Ways ways_;
