@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/high_scores.h"
 
+#include "common/regular_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sys/file.h>
@@ -29,17 +31,15 @@ struct TableFile {
 using TableFiles = std::array<TableFile, 2>;
 
 // Where a name stands (EIO counts), and a regular file's bytes, whole or with its five fields
-// past `limit`: a FIFO would release a writer waiting in open().  Files are replaced whole.
+// past `limit`.  Files are replaced whole, so one read takes what stood at the name.
 std::pair<std::optional<struct stat>, std::optional<std::string>>
 readFile(int dir, const char* name, std::size_t limit)
 {
-    struct stat status {};
-    if (::fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+    const auto found = openRegularAt(dir, name);
+    if (!found) {
         return {};
     }
-    const Descriptor file(S_ISREG(status.st_mode)
-                              ? ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                              : -1);
+    const auto& [file, status] = *found;
     // Sized as the name stood: a longer file put there since is read again, up to the limit.
     std::string bytes(std::min(static_cast<std::size_t>(status.st_size), limit) + 1, '\0');
     ssize_t got = file.fd() < 0 ? -1 : ::read(file.fd(), bytes.data(), bytes.size());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sound/sound_player.h"
 
+#include "common/regular_file.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QtEndian>
@@ -182,18 +184,13 @@ QUrl builtInSource(Cue cue)
 
 std::optional<std::pair<Descriptor, struct stat>> openRegular(const QString& path)
 {
-    // Only what stands there as a regular file is opened: a FIFO's writer waiting in open()
-    // would be let go, and a device may do anything.
-    const QByteArray local = QFile::encodeName(path);
-    struct stat status {};
-    Descriptor file(
-        ::lstat(local.constData(), &status) == 0 && S_ISREG(status.st_mode)
-            ? ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
-            : -1);
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    auto found = openRegularAt(AT_FDCWD, QFile::encodeName(path).constData());
+    // Judged by what was opened, which a FIFO renamed over the name since would not be.
+    if (!found || found->first.fd() < 0 || ::fstat(found->first.fd(), &found->second) != 0 ||
+        !S_ISREG(found->second.st_mode)) {
         return std::nullopt;
     }
-    return std::pair{std::move(file), status};
+    return found;
 }
 
 std::optional<Clip> readClip(const QUrl& source)
