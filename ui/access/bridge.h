@@ -6,9 +6,8 @@
 // What the game adds to Qt's accessibility bridge, and only where Qt lacks it.
 namespace quintor {
 
-// The roles of the board's own pictures and texts, and where they are, as a screen reader, a
-// magnifier or a point-to-read tool asks for them.  The board's buttons, the panels' controls,
-// the menus and the message boxes are Qt's own and get Qt's own interfaces.
+// The roles of the board's own pictures, texts, panels and area, for the whole program; the
+// board's buttons, the panels' controls, the menus and the message boxes are Qt's own.
 void installRoles();
 
 // Qt's AT-SPI bridge asks the screen reader about a key from a filter on the application, after
@@ -23,12 +22,10 @@ bool keyToTheScreenReaderFirst(QObject& window, QEvent& event);
 [[nodiscard]] QWidget* voice(QWidget& board);
 void announce(QWidget& voice, const QString& text);
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 class Notification : public QWidget {
     Q_OBJECT
   public:
     using QWidget::QWidget;
 };
-#endif
 
 } // namespace quintor
