@@ -88,8 +88,10 @@ void announce(QWidget& voice, const QString& text)
     QAccessibleAnnouncementEvent event(&voice, text);
     QAccessible::updateAccessibility(&event);
 #else
-    // Hidden first: only a notification that becomes showing is read.
+    // Hidden first, unheard: only a notification that becomes showing is read.
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler([](auto*) {});
     voice.hide();
+    QAccessible::installUpdateHandler(handler);
     voice.setAccessibleName(text);
     voice.show();
 #endif

@@ -10,15 +10,13 @@ namespace quintor {
 // board's buttons, the panels' controls, the menus and the message boxes are Qt's own.
 void installRoles();
 
-// Qt's AT-SPI bridge asks the screen reader about a key from a filter on the application, after
-// Qt has tried the window shortcuts on it.  That first try is refused while the bridge is on;
-// Qt tries them again on the copy the bridge passes on, or sends here if it let the key by.  For
-// the window's own filter, which runs after the application's; true when the event is taken.
+// Qt's AT-SPI bridge asks the screen reader about a key after Qt has tried the window shortcuts
+// on it: that first try is refused while the bridge is on, and Qt tries again on the copy the
+// bridge passes on, or sends here.  For the window's own filter; true when the event is taken.
 bool keyToTheScreenReaderFirst(QObject& window, QEvent& event);
 
-// The game's one voice for a screen reader, made once on the board: from Qt 6.8 on the board
-// itself, which sends announcements; before it a notification of no size that no mouse can
-// hit, named with each message as it is shown, which is when a screen reader reads it.
+// The game's one voice for a screen reader, made once on the board: from Qt 6.8 the board's
+// announcements; before it a notification of no size, no click can hit, read as it shows.
 [[nodiscard]] QWidget* voice(QWidget& board);
 void announce(QWidget& voice, const QString& text);
 
