@@ -2,6 +2,7 @@
 // The game's own start-up, exactly as the player gets it: up to the first painted frame and
 // the getting ready of the sounds that launch() leaves until then.
 #include "frame_shown.h"
+#include "ui/access/bridge.h"
 #include "ui/widgets/board_area.h"
 #include "ui/launch.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     quintor::keepAccessibilityOn();
     QApplication app(argc, argv);
+    quintor::installRoles();
     const auto window = quintor::launch(app);
     const FirstFrame shown(*window);
 

@@ -90,6 +90,27 @@ TEST_F(AccessibleTest, clickableControlsAreButtonsThatCanBePressed)
     EXPECT_EQ(state().faceValue(1), 4);
 }
 
+// Each of the board's own classes keeps its role: a class renamed or taken out of the bridge's
+// table would be told as a button or as a bare client.
+TEST_F(AccessibleTest, theBoardsOwnClassesHaveTheirRoles)
+{
+    struct Case {
+        const char* control;
+        QAccessible::Role role;
+    };
+    for (const Case& c : std::vector<Case> {
+             {"board", QAccessible::Client}, {"Playoptions", QAccessible::Grouping},
+                 {"Label7", QAccessible::StaticText}, {"Scorecard", QAccessible::Graphic},
+                 {"Image1", QAccessible::Graphic},
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+                 {"notification", QAccessible::Notification},
+#endif
+         }) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(role(c.control), c.role);
+    }
+}
+
 } // namespace
 
 } // namespace quintor::testing

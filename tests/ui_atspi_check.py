@@ -84,6 +84,13 @@ try:
     okay = by_name(app, "Play Options: Okay")
     check(okay is not None and role(okay) == pyatspi.ROLE_PUSH_BUTTON, "Play Options' Okay is a button")
 
+    # The board's own pictures, texts and panels, with the roles the game gives them.
+    for name, wanted in (("Scorecard", pyatspi.ROLE_IMAGE), ("Sixes", pyatspi.ROLE_LABEL),
+                         ("Play Options", pyatspi.ROLE_PANEL)):
+        found = by_name(app, name)
+        check(found is not None and role(found) == wanted,
+              "%s is told as %s" % (name, found and found.getRoleName()))
+
     card = by_name(app, "Scorecard")
     names = [child.name for child in card] if card is not None else []
     rows = ["Quintor", "Large Straight", "Small Straight", "Four of a Kind", "Full House",

@@ -341,6 +341,29 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// A screen reader works through every event of the notification before it reads the message:
+// its new name and its showing, and not its hiding, which is nothing to it.
+TEST_F(HeardTest, aMessageIsTheNotificationsNewNameAndItsShowingAlone)
+{
+    confirmByKeys();
+    random->throwFaces({3, 5, 5, 6, 1});
+    press("T"); // shown since: each message hides it first
+    for (const char* keys : {"T", "R", "3"}) {
+        SCOPED_TRACE(keys);
+        Heard heard;
+        press(keys);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.notifications().empty(); }, 2000));
+        std::vector<QAccessible::Event> told;
+        for (const Heard::Event& event : heard.events) {
+            if (event.object == QStringLiteral("notification")) {
+                told.push_back(event.type);
+            }
+        }
+        EXPECT_EQ(told, (std::vector<QAccessible::Event>{QAccessible::NameChanged,
+                                                         QAccessible::ObjectShow}));
+    }
+}
+
 TEST_F(HeardTest, theNotificationIsAWidgetOfNoSizeThatNoClickCanHit)
 {
     confirmByKeys();

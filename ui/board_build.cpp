@@ -133,7 +133,7 @@ BoardWidgets buildBoard(QWidget& area)
     const BoardLabel& nameCaption = *widgets.nameCaption;
     widgets.nameBox->setBaseline(nameCaption.geometry().top() + nameCaption.baseline() -
                                  widgets.nameBox->geometry().top());
-    tellAsTheFocusMoves(area);
+    widgets.toldNames = tellAsTheFocusMoves(area);
     return widgets;
 }
 

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -32,24 +33,6 @@ void show(QWidget& widget, bool visible)
     }
 }
 
-// A screen reader hears of a new name or description by the event Qt sends with the change, and
-// reads the focused control's out at once: ahead of the message of the action that made it, or
-// in its place.  So each is set silently, for whoever asks, and told by its event only where
-// it is not read out: a name once its control is seen without the focus, a description (read
-// with its control) as the control takes the focus.  Each action then tells only what it
-// changed on the board, and its message first: the names after it, as the screen reader
-// works through every event in turn, or before the focus moves, should it move first.
-constexpr const char* toldName = "toldName";
-constexpr const char* toldDescription = "toldDescription";
-
-// What a screen reader was told of the control so far, kept from its first silent change on.
-void keepTold(QWidget& widget, const char* told, const QString& toldSoFar)
-{
-    if (!widget.property(told).isValid()) {
-        widget.setProperty(told, toldSoFar);
-    }
-}
-
 template <class Change> void silently(const Change& change)
 {
     const QAccessible::UpdateHandler handler =
@@ -58,63 +41,93 @@ template <class Change> void silently(const Change& change)
     QAccessible::installUpdateHandler(handler);
 }
 
-void tell(QWidget& widget, const char* told, const QString& now, QAccessible::Event type)
-{
-    const QVariant before = widget.property(told);
-    if (before.isValid() && before.toString() != now) {
-        widget.setProperty(told, now);
-        QAccessibleEvent event(&widget, type);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void tellName(QWidget& widget)
-{
-    if (widget.isVisible() && !widget.hasFocus()) {
-        tell(widget, toldName, widget.accessibleName(), QAccessible::NameChanged);
-    }
-}
-
-[[nodiscard]] std::vector<QPointer<QWidget>>& untold()
-{
-    static std::vector<QPointer<QWidget>> widgets;
-    return widgets;
-}
-
-void tellUntold()
-{
-    for (const QPointer<QWidget>& widget : std::exchange(untold(), {})) {
-        if (widget != nullptr) {
-            tellName(*widget);
-        }
-    }
-}
-
-void name(QWidget& widget, const QString& accessibleName)
-{
-    if (widget.accessibleName() != accessibleName) {
-        keepTold(widget, toldName, widget.accessibleName());
-        silently([&] { widget.setAccessibleName(accessibleName); });
-    }
-    if (widget.property(toldName).isValid()) {
-        untold().emplace_back(&widget);
-    }
-}
-
-void describe(QWidget& widget, const QString& description)
-{
-    if (widget.accessibleDescription() != description) {
-        keepTold(widget, toldDescription, widget.accessibleDescription());
-        silently([&] { widget.setAccessibleDescription(description); });
-    }
-}
-
 void caption(BoardLabel& label, const std::string& text)
 {
     label.setText(QString::fromStdString(text));
 }
 
 } // namespace
+
+// A screen reader hears of a new name or description by the event Qt sends with the change, and
+// reads the focused control's out at once: ahead of the message of the action that made it, or
+// in its place.  So each is set silently, for whoever asks, and told by its event only where
+// it is not read out: a name once its control is seen without the focus, a description (read
+// with its control) as the control takes the focus.  Each action then tells only what it
+// changed on the board, and its message first: the names after it, as the screen reader
+// works through every event in turn, or before the focus moves, should it move first.
+class ToldNames : public QObject {
+  public:
+    explicit ToldNames(QObject& board) : QObject(&board)
+    {
+        QObject::connect(
+            qApp, &QApplication::focusChanged, this, [this](QWidget* left, QWidget* now) {
+                // Before Qt tells the focus move, so that the controls are read as they now are.
+                tellUntold();
+                if (now != nullptr) {
+                    tell(*now, QAccessible::NameChanged, now->accessibleName());
+                    tell(*now, QAccessible::DescriptionChanged, now->accessibleDescription());
+                }
+                // After it, once the screen reader reads another control.
+                if (left != nullptr) {
+                    QMetaObject::invokeMethod(
+                        left, [this, left] { tellName(*left); }, Qt::QueuedConnection);
+                }
+            });
+    }
+
+    void name(QWidget& widget, const QString& accessibleName)
+    {
+        if (widget.accessibleName() != accessibleName) {
+            told_.try_emplace({&widget, QAccessible::NameChanged}, widget.accessibleName());
+            silently([&] { widget.setAccessibleName(accessibleName); });
+        }
+        if (told_.contains({&widget, QAccessible::NameChanged})) {
+            untold_.emplace_back(&widget);
+        }
+    }
+
+    void describe(QWidget& widget, const QString& description)
+    {
+        if (widget.accessibleDescription() != description) {
+            told_.try_emplace({&widget, QAccessible::DescriptionChanged},
+                              widget.accessibleDescription());
+            silently([&] { widget.setAccessibleDescription(description); });
+        }
+    }
+
+    void tellUntold()
+    {
+        for (const QPointer<QWidget>& widget : std::exchange(untold_, {})) {
+            if (widget != nullptr) {
+                tellName(*widget);
+            }
+        }
+    }
+
+  private:
+    using Told = std::pair<const QWidget*, QAccessible::Event>; // a control's name or description
+
+    void tell(QWidget& widget, QAccessible::Event change, const QString& now)
+    {
+        const auto before = told_.find({&widget, change});
+        if (before != told_.end() && before->second != now) {
+            before->second = now;
+            QAccessibleEvent event(&widget, change);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
+    void tellName(QWidget& widget)
+    {
+        if (widget.isVisible() && !widget.hasFocus()) {
+            tell(widget, QAccessible::NameChanged, widget.accessibleName());
+        }
+    }
+
+    // What a screen reader was told so far, kept from the first silent change on.
+    std::map<Told, QString> told_;
+    std::vector<QPointer<QWidget>> untold_; // renamed since the last telling
+};
 
 void showBoard(const Board& board, const BoardWidgets& widgets)
 {
@@ -146,42 +159,30 @@ void showBoard(const Board& board, const BoardWidgets& widgets)
 
 void nameBoard(const Game& game, const BoardWidgets& widgets)
 {
+    ToldNames& told = *widgets.toldNames;
     const Board& board = game.board();
     for (std::size_t k = 1; k <= diceCount; ++k) {
-        name(*widgets.die(k), spoken::dieName(k, board.die(k)));
+        told.name(*widgets.die(k), spoken::dieName(k, board.die(k)));
     }
-    describe(*widgets.cup, spoken::cupDescription(game.standing()));
+    told.describe(*widgets.cup, spoken::cupDescription(game.standing()));
     for (const Row row : allRows) {
         BoardLabel& box = *widgets.scoreBox[row];
-        name(box, spoken::scoreBoxName(row, board.scoreBox[row]));
-        describe(box, spoken::scoreBoxDescription(game.wouldScore(row)));
+        told.name(box, spoken::scoreBoxName(row, board.scoreBox[row]));
+        told.describe(box, spoken::scoreBoxDescription(game.wouldScore(row)));
     }
-    name(*widgets.total, spoken::totalName(board.Scorelabel));
+    told.name(*widgets.total, spoken::totalName(board.Scorelabel));
     const TablePlaces& table = board.table;
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        name(*widgets.high[i], spoken::placeName(i, table.names[i], table.scores[i]));
-        name(*widgets.scores[i], QString());
+        told.name(*widgets.high[i], spoken::placeName(i, table.names[i], table.scores[i]));
+        told.name(*widgets.scores[i], QString());
     }
     // Once the action's message is out.
-    QMetaObject::invokeMethod(qApp, &tellUntold, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&told, &ToldNames::tellUntold, Qt::QueuedConnection);
 }
 
-void tellAsTheFocusMoves(QObject& context)
+ToldNames* tellAsTheFocusMoves(QObject& board)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, &context, [](QWidget* left, QWidget* now) {
-        // Before Qt tells the focus move, so that the controls are read as they now are.
-        tellUntold();
-        if (now != nullptr) {
-            tell(*now, toldName, now->accessibleName(), QAccessible::NameChanged);
-            tell(*now, toldDescription, now->accessibleDescription(),
-                 QAccessible::DescriptionChanged);
-        }
-        // After it, once the screen reader reads another control.
-        if (left != nullptr) {
-            QMetaObject::invokeMethod(
-                left, [left] { tellName(*left); }, Qt::QueuedConnection);
-        }
-    });
+    return new ToldNames(board);
 }
 
 } // namespace quintor

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/bridge.h"
 #include "ui/start/command_line.h"
 #include "ui/start/data_directory.h"
 #include "ui/launch.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     quintor::keepAccessibilityOn();
     quintor::startNoSessionBus();
     const auto app = quintor::openApplication(argc, argv);
+    quintor::installRoles();
     // The menu entry starts the game with --menu; from a terminal the table stays in the
     // directory the game is started in.  Only once a display is open, so that a start that
     // fails leaves nothing behind.

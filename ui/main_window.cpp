@@ -2,7 +2,6 @@
 #include "ui/main_window.h"
 
 #include "game/messages.h"
-#include "ui/access/bridge.h"
 #include "ui/access/spoken.h"
 #include "ui/widgets/bevel_button.h"
 #include "ui/widgets/board_area.h"
@@ -60,7 +59,6 @@ QWidget* MainWindow::board() const
 
 void MainWindow::setupBoard()
 {
-    installRoles();
     boardArea_ = new BoardArea(this);
     boardArea_->setObjectName(QStringLiteral("board"));
     boardArea_->setFixedSize(

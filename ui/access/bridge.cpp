@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/access/bridge.h"
 
-#include "ui/widgets/click_target.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/board_area.h"
+#include "ui/widgets/board_image.h"
+#include "ui/widgets/board_label.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
@@ -15,23 +18,23 @@ namespace quintor {
 namespace {
 
 // The board's own classes, which Qt does not know, with the role of each.
-const std::array<std::pair<QLatin1String, QAccessible::Role>, 5> roles{{
-    {QLatin1String("quintor::BoardImage"), QAccessible::Graphic},
-    {QLatin1String("quintor::BoardLabel"), QAccessible::StaticText},
-    {QLatin1String("quintor::BoardArea"), QAccessible::Client},
-    {QLatin1String("quintor::Notification"), QAccessible::Notification},
-    {QLatin1String("quintor::BevelPanel"), QAccessible::Grouping},
+const std::array<std::pair<const QMetaObject*, QAccessible::Role>, 5> roles{{
+    {&BoardImage::staticMetaObject, QAccessible::Graphic},
+    {&BoardLabel::staticMetaObject, QAccessible::StaticText},
+    {&BoardArea::staticMetaObject, QAccessible::Client},
+    {&Notification::staticMetaObject, QAccessible::Notification},
+    {&BevelPanel::staticMetaObject, QAccessible::Grouping},
 }};
 
-QAccessibleInterface* boardRoles(const QString& className, QObject* object)
+QAccessibleInterface* boardRoles(const QString& /*className*/, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     const auto* target = qobject_cast<const ClickTarget*>(object);
     if (widget == nullptr || (target != nullptr && target->clickable())) {
         return nullptr; // a button, Qt's own
     }
-    for (const auto& [name, role] : roles) {
-        if (className == name) {
+    for (const auto& [type, role] : roles) {
+        if (widget->metaObject()->inherits(type)) {
             return new QAccessibleWidget(widget, role);
         }
     }
@@ -85,8 +88,10 @@ void announce(QWidget& voice, const QString& text)
     QAccessibleAnnouncementEvent event(&voice, text);
     QAccessible::updateAccessibility(&event);
 #else
-    // Hidden first: only a notification that becomes showing is read.
+    // Hidden first, unheard: only a notification that becomes showing is read.
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler([](auto*) {});
     voice.hide();
+    QAccessible::installUpdateHandler(handler);
     voice.setAccessibleName(text);
     voice.show();
 #endif

@@ -6,29 +6,24 @@
 // What the game adds to Qt's accessibility bridge, and only where Qt lacks it.
 namespace quintor {
 
-// The roles of the board's own pictures and texts, and where they are, as a screen reader, a
-// magnifier or a point-to-read tool asks for them.  The board's buttons, the panels' controls,
-// the menus and the message boxes are Qt's own and get Qt's own interfaces.
+// The roles of the board's own pictures, texts, panels and area, for the whole program; the
+// board's buttons, the panels' controls, the menus and the message boxes are Qt's own.
 void installRoles();
 
-// Qt's AT-SPI bridge asks the screen reader about a key from a filter on the application, after
-// Qt has tried the window shortcuts on it.  That first try is refused while the bridge is on;
-// Qt tries them again on the copy the bridge passes on, or sends here if it let the key by.  For
-// the window's own filter, which runs after the application's; true when the event is taken.
+// Qt's AT-SPI bridge asks the screen reader about a key after Qt has tried the window shortcuts
+// on it: that first try is refused while the bridge is on, and Qt tries again on the copy the
+// bridge passes on, or sends here.  For the window's own filter; true when the event is taken.
 bool keyToTheScreenReaderFirst(QObject& window, QEvent& event);
 
-// The game's one voice for a screen reader, made once on the board: from Qt 6.8 on the board
-// itself, which sends announcements; before it a notification of no size that no mouse can
-// hit, named with each message as it is shown, which is when a screen reader reads it.
+// The game's one voice for a screen reader, made once on the board: from Qt 6.8 the board's
+// announcements; before it a notification of no size, no click can hit, read as it shows.
 [[nodiscard]] QWidget* voice(QWidget& board);
 void announce(QWidget& voice, const QString& text);
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 class Notification : public QWidget {
     Q_OBJECT
   public:
     using QWidget::QWidget;
 };
-#endif
 
 } // namespace quintor

@@ -23,6 +23,7 @@ class BevelButton;
 class BevelPanel;
 class OptionButton;
 class TextBox;
+class ToldNames;
 
 // The controls of the board that the game changes or that the player works.  All of them
 // belong to the board's inner area.
@@ -40,6 +41,7 @@ struct BoardWidgets {
     BoardLabel* nameCaption = nullptr;
     OptionButton* onePlayer = nullptr;
     BoardImage* scorecard = nullptr;
+    ToldNames* toldNames = nullptr; // what a screen reader was told of them, kept by the board
 
     // Where the widget of each binding of the layout is kept.
     BoardImage*& slot(layout::Cup) { return cup; }
@@ -70,7 +72,7 @@ void showBoard(const Board& board, const BoardWidgets& widgets);
 void nameBoard(const Game& game, const BoardWidgets& widgets);
 
 // Tells a screen reader, as the focus moves, the names and descriptions that nameBoard left
-// untold, for as long as `context` lives.
-void tellAsTheFocusMoves(QObject& context);
+// untold, for as long as `board` lives, which owns what is made for it.
+[[nodiscard]] ToldNames* tellAsTheFocusMoves(QObject& board);
 
 } // namespace quintor
