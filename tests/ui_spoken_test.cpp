@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/widgets/message_box.h"
 #include "ui_heard.h"
 #include "ui_keyboard.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -338,6 +340,29 @@ TEST_F(HeardTest, theEndOfAGameTellsTheFinalScoreAndThePlace)
     const auto placeNamed = first(QAccessible::NameChanged, "high(0)");
     ASSERT_NE(placeNamed, heard.events.end());
     EXPECT_LT(placeNamed, first(QAccessible::Focus, "Command1"));
+}
+
+// A message box is new, so a screen reader holds nothing of it to bring up to date: the names
+// its parts are given as it is made would only be worked through before the box is read.
+TEST_F(HeardTest, aMessageBoxIsToldFirstAsItShows)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [this] {
+        if (auto* box = window->findChild<MessageBox*>(); box != nullptr && box->isVisible()) {
+            box->accept();
+        }
+    });
+    closer.start(10);
+    Heard heard;
+    ownMessage(QStringLiteral("You must score now!"));
+    const auto shown = std::ranges::find_if(heard.events, [](const Heard::Event& event) {
+        return event.type == QAccessible::ObjectShow;
+    });
+    ASSERT_NE(shown, heard.events.end());
+    for (auto event = heard.events.begin(); event != shown; ++event) {
+        EXPECT_NE(event->type, QAccessible::NameChanged) << event->object.toStdString();
+        EXPECT_NE(event->type, QAccessible::DescriptionChanged) << event->object.toStdString();
+    }
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

@@ -3,10 +3,10 @@
 
 #include "game_recorders.h"
 #include "temp_dir.h"
+#include "ui/layout/twips.h"
+#include "ui/main_window.h"
 #include "ui/widgets/board_image.h"
 #include "ui/widgets/board_label.h"
-#include "ui/main_window.h"
-#include "ui/layout/twips.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ class WindowTest : public TempDirTest {
         random = owned.get();
         window = std::make_unique<MainWindow>(
             ScoreDirectory(dir), QDir(QString::fromStdString(dir.string())), std::move(owned));
+        ownMessage = window->hooks().message;
         window->hooks().message = [this](const QString& text) { messages.push_back(text); };
         window->hooks().quit = [this] { ++quits; };
         window->hooks().shakePause = std::chrono::milliseconds(0);
@@ -112,6 +114,7 @@ class WindowTest : public TempDirTest {
     ScriptedRandom* random = nullptr;
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
+    std::function<void(const QString&)> ownMessage; // the box the game shows
     int quits = 0;
 };
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/access/spoken.h"
+#include "ui/layout/twips.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/board_area.h"
 #include "ui/widgets/board_image.h"
 #include "ui/widgets/board_label.h"
 #include "ui/widgets/board_widgets.h"
-#include "ui/layout/twips.h"
+#include "ui/widgets/unheard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,14 +32,6 @@ void show(QWidget& widget, bool visible)
     if (widget.isHidden() == visible) {
         widget.setVisible(visible);
     }
-}
-
-template <class Change> void silently(const Change& change)
-{
-    const QAccessible::UpdateHandler handler =
-        QAccessible::installUpdateHandler([](QAccessibleEvent* /*unheard*/) {});
-    change();
-    QAccessible::installUpdateHandler(handler);
 }
 
 void caption(BoardLabel& label, const std::string& text)
@@ -79,7 +72,7 @@ class ToldNames : public QObject {
     {
         if (widget.accessibleName() != accessibleName) {
             told_.try_emplace({&widget, QAccessible::NameChanged}, widget.accessibleName());
-            silently([&] { widget.setAccessibleName(accessibleName); });
+            unheard([&] { widget.setAccessibleName(accessibleName); });
         }
         if (told_.contains({&widget, QAccessible::NameChanged})) {
             untold_.emplace_back(&widget);
@@ -91,7 +84,7 @@ class ToldNames : public QObject {
         if (widget.accessibleDescription() != description) {
             told_.try_emplace({&widget, QAccessible::DescriptionChanged},
                               widget.accessibleDescription());
-            silently([&] { widget.setAccessibleDescription(description); });
+            unheard([&] { widget.setAccessibleDescription(description); });
         }
     }
 

@@ -2,19 +2,20 @@
 #include "ui/main_window.h"
 
 #include "game/messages.h"
+#include "ui/access/board_focus.h"
 #include "ui/access/spoken.h"
+#include "ui/layout/layout.h"
+#include "ui/layout/qt_text.h"
+#include "ui/layout/twips.h"
+#include "ui/start/frame_extents.h"
 #include "ui/widgets/bevel_button.h"
 #include "ui/widgets/board_area.h"
-#include "ui/access/board_focus.h"
 #include "ui/widgets/board_image.h"
 #include "ui/widgets/board_label.h"
-#include "ui/start/frame_extents.h"
-#include "ui/layout/layout.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/option_button.h"
-#include "ui/layout/qt_text.h"
 #include "ui/widgets/text_box.h"
-#include "ui/layout/twips.h"
+#include "ui/widgets/unheard.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -35,8 +37,10 @@ MainWindow::MainWindow(ScoreDirectory scoreDirectory, const QDir& soundDirectory
       game_(host_, *random_, table_), cues_(soundDirectory)
 {
     hooks_.message = [this](const QString& text) {
-        MessageBox box(text, this);
-        box.exec();
+        // New, so nothing a screen reader holds of it is stale: only its showing is told.
+        std::optional<MessageBox> box;
+        unheard([&] { box.emplace(text, this); });
+        box->exec();
     };
     hooks_.quit = [] { QCoreApplication::exit(0); };
     // Often enough that a game waiting for the table is saved moments after it frees.

@@ -5,6 +5,7 @@
 #include "ui/widgets/board_area.h"
 #include "ui/widgets/board_image.h"
 #include "ui/widgets/board_label.h"
+#include "ui/widgets/unheard.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
@@ -89,9 +90,7 @@ void announce(QWidget& voice, const QString& text)
     QAccessible::updateAccessibility(&event);
 #else
     // Hidden first, unheard: only a notification that becomes showing is read.
-    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler([](auto*) {});
-    voice.hide();
-    QAccessible::installUpdateHandler(handler);
+    unheard([&] { voice.hide(); });
     voice.setAccessibleName(text);
     voice.show();
 #endif
