@@ -3,8 +3,8 @@
 // the getting ready of the sounds that launch() leaves until then.
 #include "frame_shown.h"
 #include "ui/access/bridge.h"
-#include "ui/widgets/board_area.h"
 #include "ui/launch.h"
+#include "ui/widgets/board_area.h"
 
 #include <QApplication>
 #include <QTimer>

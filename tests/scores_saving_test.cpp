@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
-#include <type_traits>
 #include <sys/wait.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/layout/layout.h"
 #include "ui/widgets/bevel.h"
 #include "ui/widgets/bevel_button.h"
 #include "ui/widgets/bevel_panel.h"
-#include "ui/layout/layout.h"
 #include "ui/widgets/option_button.h"
 #include "ui_window.h"
 

@@ -3,8 +3,8 @@
 // saving needs the directory, and those saves fail with the message.  Run alone (ui.cmake),
 // since it starts the game as the program does, names of the application and all.
 #include "temp_dir.h"
-#include "ui/widgets/board_area.h"
 #include "ui/launch.h"
+#include "ui/widgets/board_area.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layout/appearance.h"
-#include "ui/widgets/bevel_panel.h"
 #include "ui/layout/layout.h"
+#include "ui/widgets/bevel_panel.h"
 #include "ui_window.h"
 
 #include <QAbstractButton>

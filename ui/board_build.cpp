@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/access/spoken.h"
 #include "ui/layout/appearance.h"
+#include "ui/layout/layout.h"
+#include "ui/layout/qt_text.h"
+#include "ui/layout/twips.h"
 #include "ui/widgets/bevel_button.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/board_area.h"
 #include "ui/widgets/board_image.h"
 #include "ui/widgets/board_label.h"
 #include "ui/widgets/board_widgets.h"
-#include "ui/layout/layout.h"
 #include "ui/widgets/option_button.h"
-#include "ui/layout/qt_text.h"
 #include "ui/widgets/text_box.h"
-#include "ui/layout/twips.h"
 
 #include <array>
 #include <type_traits>

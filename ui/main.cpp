@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/access/bridge.h"
+#include "ui/launch.h"
 #include "ui/start/command_line.h"
 #include "ui/start/data_directory.h"
-#include "ui/launch.h"
 
 int main(int argc, char* argv[])
 {

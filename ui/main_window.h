@@ -5,10 +5,10 @@
 #include "game/game.h"
 #include "game/host.h"
 #include "scores/high_scores.h"
-#include "ui/widgets/board_widgets.h"
-#include "ui/start/ending.h"
 #include "ui/layout/keys.h"
 #include "ui/sound/sound_cues.h"
+#include "ui/start/ending.h"
+#include "ui/widgets/board_widgets.h"
 
 #include <QMainWindow>
 #include <QTimer>

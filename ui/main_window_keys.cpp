@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/access/board_focus.h"
 #include "ui/access/bridge.h"
 #include "ui/access/spoken.h"
+#include "ui/layout/qt_text.h"
+#include "ui/main_window.h"
 #include "ui/widgets/bevel_button.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/board_area.h"
-#include "ui/access/board_focus.h"
 #include "ui/widgets/board_image.h"
-#include "ui/main_window.h"
-#include "ui/layout/qt_text.h"
 #include "ui/widgets/text_box.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layout/appearance.h"
 #include "ui/layout/layout.h"
-#include "ui/main_window.h"
 #include "ui/layout/qt_text.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,8 +2,8 @@
 #include "ui/widgets/board_area.h"
 
 #include "ui/layout/appearance.h"
-#include "ui/widgets/bevel.h"
 #include "ui/layout/pictures.h"
+#include "ui/widgets/bevel.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/widgets/click_target.h"
 #include "ui/layout/layout.h"
+#include "ui/widgets/click_target.h"
 
 #include <QPixmap>
 

@@ -2,8 +2,8 @@
 #include "ui/widgets/board_label.h"
 
 #include "ui/layout/appearance.h"
-#include "ui/widgets/bevel.h"
 #include "ui/layout/qt_text.h"
+#include "ui/widgets/bevel.h"
 
 #include <QPainter>
 
